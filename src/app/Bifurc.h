@@ -1,0 +1,46 @@
+// The bifurcation window: the attractor of the logistic map against A, swept
+// over a range, with the hand-over of A back to the main window.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "canvas/canvas.h"
+#include "widgets/errorreport.h"
+
+#include "ui_Bifurc.h"
+
+class TBifurcForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TBifurcForm(QWidget *parent = nullptr);
+
+    Ui::TBifurcForm ui;
+
+    double CursorPar = 0;
+    double StartX = 0;
+    double CurX = 0;
+    double DiagMaxY = 0;
+    double DiagMinY = 0;
+    std::int16_t NUst = 0;
+    std::int16_t Kvo = 0;
+    std::int16_t Propusk = 0;
+    std::int16_t EveryProp = 0;
+    Color PlotColor = 0;
+    Color ReverseColor = 0;
+    double MinPar = 0;
+    double MaxPar = 0;
+    double CurPar = 0;
+    bool LastRightToLeft = false;
+
+    void FormCreate(QObject *sender);
+    void FormShow(QObject *sender);
+    void FormHide(QObject *sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};
+
+extern TBifurcForm *BifurcForm;

@@ -1,0 +1,18 @@
+// Application-wide settings: the title and the look of hints.
+#pragma once
+
+#include "canvas/canvas.h"
+
+class QApplication;
+
+// Names the program ("Таврон") and installs the style that gives hints their delay.
+void setupApplication(QApplication &app);
+
+// The windows' font: a sans-serif face of 11 pixels with the metrics of the
+// classic dialog font, so that every caption fits its control.
+class QFont;
+QFont windowFont();
+
+// The hint window's ground colour (0x00BBGGRR) and the time the pointer must
+// rest on a control before its hint shows.
+void setHintSettings(Color background, int delayMs);

@@ -1,0 +1,126 @@
+#include "plot/plots.h"
+
+#include <cmath>
+
+namespace plot {
+
+void drawAxes(Canvas &c, const core::Viewport &vp)
+{
+    const int w = vp.width, h = vp.height;
+    c.setPenColor(kBlack);
+    c.setBrushColor(kWhite);
+    c.rectangle(0, 0, w, h);
+
+    c.setPenColor(kAxisGreen);
+    // The x axis runs one row above the row of y = 0.
+    const int r = vp.screenY(0) == core::kNoPixel ? core::kNoPixel : vp.screenY(0) - 1;
+    c.moveTo(0, r);
+    c.lineTo(w, r);
+    c.lineTo(w - 15, r == core::kNoPixel ? r : r + 3);
+    c.lineTo(w, r);
+    c.lineTo(w - 15, r == core::kNoPixel ? r : r - 3);
+
+    const int col = vp.screenX(0);
+    const bool colOk = col != core::kNoPixel;
+    c.moveTo(col, 0);
+    c.lineTo(col, h);
+    c.lineTo(col, 0);
+    c.lineTo(colOk ? col + 3 : col, 15);
+    c.lineTo(col, 0);
+    c.lineTo(colOk ? col - 3 : col, 15);
+
+    c.setPenColor(kBlack);
+    c.moveTo(0, vp.screenY(vp.worldX(0)));
+    c.lineTo(w, vp.screenY(vp.worldX(w)));
+}
+
+void drawGraph(Canvas &c, const core::Viewport &vp, double a)
+{
+    c.setPenColor(kGraphBlue);
+    const int w = vp.width;
+    for (int i = 0; i <= w; ++i) {
+        const int r = vp.screenY(core::logistic(a, vp.worldX(i)));
+        if (i == 0)
+            c.moveTo(0, r);
+        c.setPixel(i, r, kGraphBlue);
+        c.lineTo(i, r);
+    }
+}
+
+int drawBasins(Canvas &c, const core::Viewport &vp, double a, std::int16_t transientSteps,
+               const Color (&colors)[core::kMaxPeriod + 1])
+{
+    int period = -1;
+    const int h = vp.height;
+    for (int i = 0; i <= vp.width - 2; ++i) {
+        period = core::classifyOrbit(a, vp.worldX(i), transientSteps);
+        const Color col = colors[period];
+        for (int j = 1; j <= 15; ++j)
+            c.setPixel(i, h - j, col);
+    }
+    return period;
+}
+
+namespace {
+// Adds or subtracts pixel offsets only where the coordinate names a pixel.
+int off(int v, int d) { return v == core::kNoPixel ? v : v + d; }
+} // namespace
+
+void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, const OrbitDrawing &d)
+{
+    double x = d.x;
+    int sx = vp.screenX(x);
+    if (d.skipping)
+        for (unsigned k = 0; k < d.skip; ++k)
+            x = core::logistic(a, x);
+
+    // N - 1 wraps like the 16-bit count it is: N = 0 gives 65535, N = 1 gives 0
+    // and an infinite spacing, which the pixel rounding turns into no pixel.
+    const std::uint16_t gaps = static_cast<std::uint16_t>(d.steps - 1);
+    const double spacing = static_cast<double>(time.width()) / gaps;
+    const int th = time.height();
+    const double xRange = vp.maxX - vp.minX;
+
+    for (unsigned i = 1; i <= d.steps; ++i) {
+        const double b = core::logistic(a, x);
+        x = b;
+        const bool first = i == 1;
+        if (first && !d.skipping) {
+            const int y0 = vp.screenY(0.0), yb = vp.screenY(b);
+            const int m = (y0 == core::kNoPixel || yb == core::kNoPixel) ? core::kNoPixel : (y0 + yb) / 2;
+            map.moveTo(sx, y0);
+            if (b > 0) {
+                map.lineTo(sx, off(m, -5));
+                map.lineTo(off(sx, -3), off(m, 4));
+                map.lineTo(off(sx, 3), off(m, 4));
+                map.lineTo(sx, off(m, -5));
+            } else {
+                map.lineTo(sx, off(m, 5));
+                map.lineTo(off(sx, -3), off(m, -4));
+                map.lineTo(off(sx, 3), off(m, -4));
+                map.lineTo(sx, off(m, 5));
+            }
+            map.lineTo(sx, yb);
+        } else {
+            map.moveTo(sx, vp.screenY(b));
+        }
+        sx = vp.screenX(b);
+        const bool drawSteps = !(first && d.skipping);
+        if (drawSteps)
+            map.lineTo(sx, vp.screenY(b));
+        const double c = core::logistic(a, b);
+        if (drawSteps)
+            map.lineTo(sx, vp.screenY(c));
+
+        const int row = core::toPixel(th * (vp.maxX - b) / xRange);
+        const int column = core::toPixel(i * spacing - spacing);
+        if (first)
+            time.moveTo(0, row);
+        if (d.byLines)
+            time.lineTo(column, row);
+        else
+            time.setPixel(column, row, time.penColor());
+    }
+}
+
+} // namespace plot

@@ -1,0 +1,75 @@
+// The program's error report: a modal box with the stop icon, captioned with
+// the application title, showing a conversion failure's message and a full stop.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <utility>
+
+#include "core/numtext.h"
+
+class QWidget;
+
+namespace errors {
+
+// Shows the report for a message (without its full stop). Never opens a second
+// box while one is open: a report met meanwhile is dropped.
+void report(const QString &message);
+
+// True while a report box is open.
+bool isOpen();
+
+// Tests replace the modal box by a recorder; nullptr restores the box.
+using Hook = std::function<void(const QString &caption, const QString &text)>;
+void setHook(Hook hook);
+
+// Runs an event handler to its end or to its first failure; a conversion
+// failure is reported, and no exception ever reaches Qt's frames.
+template <typename F>
+bool guarded(F &&f) noexcept
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const numtext::ConvertError &e) {
+        report(QString::fromStdString(e.what()));
+    } catch (const std::exception &e) {
+        report(QString::fromStdString(e.what()));
+    } catch (...) {
+        report(QStringLiteral("Unexpected error"));
+    }
+    return false;
+}
+
+// For drawings that repaints repeat: a bad text is reported once, not at every
+// repaint, until a run succeeds or the message (and so the text) changes.
+class ReportOnce {
+public:
+    template <typename F>
+    bool run(F &&f) noexcept
+    {
+        try {
+            std::forward<F>(f)();
+            last_.clear();
+            return true;
+        } catch (const numtext::ConvertError &e) {
+            const QString msg = QString::fromStdString(e.what());
+            if (msg != last_) {
+                last_ = msg;
+                report(msg);
+            }
+        } catch (const std::exception &e) {
+            report(QString::fromStdString(e.what()));
+        } catch (...) {
+            report(QStringLiteral("Unexpected error"));
+        }
+        return false;
+    }
+    // A user's own request (a button) reports even a repeated text.
+    void forget() { last_.clear(); }
+
+private:
+    QString last_;
+};
+
+} // namespace errors

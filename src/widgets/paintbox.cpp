@@ -1,0 +1,153 @@
+#include "widgets/paintbox.h"
+
+#include "widgets/errorreport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+
+namespace {
+// Mouse positions are 16-bit in the handlers.
+int clamp16(qreal v)
+{
+    return static_cast<int>(std::clamp<qreal>(std::floor(v), -32768, 32767));
+}
+// Posted to the box to run its paint handler after the current event.
+const QEvent::Type kRunPaint = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
+PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Canvas &PaintBox::canvas()
+{
+    canvas_.resize(width(), height());
+    update();
+    return canvas_;
+}
+
+void PaintBox::requestRepaint()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kRunPaint));
+}
+
+void PaintBox::flushRepaint()
+{
+    if (pending_)
+        runPaintHandler();
+}
+
+void PaintBox::runPaintHandler()
+{
+    pending_ = false;
+    if (!isVisible())
+        return;
+    if (onPaint)
+        errors::guarded(onPaint);
+}
+
+bool PaintBox::event(QEvent *event)
+{
+    if (event->type() == kRunPaint) {
+        if (pending_)
+            runPaintHandler();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PaintBox::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    canvas_.resize(width(), height());
+    const QRect r = event->rect();
+    p.drawImage(r.topLeft(), canvas_.image(), r);
+}
+
+void PaintBox::resizeEvent(QResizeEvent *)
+{
+    canvas_.resize(width(), height());
+    requestRepaint();
+}
+
+void PaintBox::showEvent(QShowEvent *)
+{
+    // Restoring a minimized window repaints it; watch the window for that.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    requestRepaint();
+}
+
+bool PaintBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        auto *e = static_cast<QWindowStateChangeEvent *>(event);
+        if ((e->oldState() & Qt::WindowMinimized) && !(window()->windowState() & Qt::WindowMinimized))
+            requestRepaint();
+    }
+    return false;
+}
+
+void PaintBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    if (onMouseDown) {
+        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
+    mouse_ = QPoint(x, y);
+        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), x, y); });
+    }
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (onMouseMove) {
+        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
+    mouse_ = QPoint(x, y);
+        errors::guarded([&] { onMouseMove(event->modifiers(), x, y); });
+    }
+}
+
+void PaintBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
+    mouse_ = QPoint(x, y);
+    // A click is a left press and release on the box; it comes before the
+    // release's own handler.
+    if (event->button() == Qt::LeftButton) {
+        const bool click = leftPressed_ && rect().contains(x, y);
+        leftPressed_ = false;
+        if (click && onClick)
+            errors::guarded(onClick);
+    }
+    if (onMouseUp)
+        errors::guarded([&] { onMouseUp(event->button(), event->modifiers(), x, y); });
+}
+
+void PaintBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click: the double click, then the press;
+    // its release is no click.
+    leftPressed_ = false;
+    if (event->button() == Qt::LeftButton && onDblClick)
+        errors::guarded(onDblClick);
+    if (onMouseDown) {
+        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
+    mouse_ = QPoint(x, y);
+        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), x, y); });
+    }
+}

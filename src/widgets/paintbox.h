@@ -1,0 +1,56 @@
+// A paint box: a widget showing a Canvas that handlers draw on at any time.
+// Its paint handler runs, outside paintEvent, whenever the box's picture must
+// be made anew: when it is first shown, gets a new size, is restored or is
+// asked to repaint. paintEvent itself only copies the canvas to the screen.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "canvas/canvas.h"
+
+class PaintBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PaintBox(QWidget *parent = nullptr);
+
+    // The canvas at the box's current size. Whatever is drawn on it reaches
+    // the screen at the next paint.
+    Canvas &canvas();
+
+    // As if the box had been uncovered: its paint handler runs soon, once.
+    void requestRepaint();
+    // Runs a pending paint handler now (tests, and code that must see the
+    // picture complete before it goes on).
+    void flushRepaint();
+    bool repaintPending() const { return pending_; }
+    // The pointer's position in the mouse event being handled (16-bit).
+    QPoint mousePos() const { return mouse_; }
+
+    std::function<void()> onPaint;
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> onMouseDown;
+    std::function<void(Qt::KeyboardModifiers, int x, int y)> onMouseMove;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> onMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void runPaintHandler();
+    Canvas canvas_;
+    bool pending_ = false;
+    QPoint mouse_;
+    bool leftPressed_ = false;
+    QObject *watchedWindow_ = nullptr;
+};

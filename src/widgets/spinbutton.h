@@ -1,0 +1,62 @@
+// A spin button: an up half and a down half that act when pressed and, held
+// down, repeat first after 400 ms and then every 100 ms; linked to the edit box
+// it steps (its focus control) and carrying a context menu.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class EditBox;
+class QToolButton;
+class PopupMenu;
+
+class SpinButton : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString focusControlName READ focusControlName WRITE setFocusControlName)
+
+public:
+    explicit SpinButton(QWidget *parent = nullptr);
+
+    QString focusControlName() const { return focusName_; }
+    void setFocusControlName(const QString &name);
+    // The edit box this button steps, found by name in its window.
+    EditBox *focusControl() const;
+
+    void setPopupMenu(PopupMenu *menu) { menu_ = menu; }
+    PopupMenu *popupMenu() const { return menu_; }
+
+    QToolButton *upHalf() const { return up_; }
+    QToolButton *downHalf() const { return down_; }
+
+    std::function<void()> onUpClick;
+    std::function<void()> onDownClick;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void act(QToolButton *half, const std::function<void()> &handler);
+    QToolButton *up_;
+    QToolButton *down_;
+    QString focusName_;
+    mutable QPointer<EditBox> focus_;
+    QPointer<PopupMenu> menu_;
+};
+
+// A popup menu that records the control it was opened on and runs its popup
+// handler before it shows.
+class PopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    using QMenu::QMenu;
+    QWidget *popupComponent() const { return component_; }
+    void popupFor(QWidget *component, const QPoint &globalPos);
+    std::function<void()> onPopup;
+
+private:
+    QPointer<QWidget> component_;
+};
