@@ -62,7 +62,10 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     ui.SpeedButton1->setFont(bold);
     ui.GroupBox1->setFont(bold);
     ui.ModeLabel->adjustSize();
-    setToolTipDuration(-1);
+    // A speed button takes no focus; the captions of check boxes and radio
+    // buttons sit close to their boxes, as in the classic dialog look.
+    ui.SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QStringLiteral("QCheckBox, QRadioButton { spacing: 3px; }"));
 
     PopupMenu1 = new PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
