@@ -1,15 +1,122 @@
 #include "Bifurc.h"
 
 #include "Main.h"
+#include "application.h"
+#include "core/numtext.h"
+#include "core/sweep.h"
+#include "plot/diagram.h"
+#include "widgets/editbox.h"
+#include "widgets/paintbox.h"
+#include "widgets/spinbutton.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
+#include <QShortcut>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <limits>
+
 TBifurcForm *BifurcForm = nullptr;
+
+namespace {
+std::string text(const QLineEdit *e) { return e->text().toStdString(); }
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+// A count typed beyond 16 bits keeps its low 16 bits, as the main window's
+// counts do.
+std::int16_t count(const QLineEdit *e) { return static_cast<std::int16_t>(numtext::toInt(text(e))); }
+// The blanks between the two signs widened (or narrowed) so that the signs
+// reach the label's edges, leaving the A between them its room.
+void spreadSigns(QLabel *l)
+{
+    QFont f = l->font();
+    const QString t = l->text();
+    const qreal spare = l->width() - QFontMetricsF(f).horizontalAdvance(t) - 0.5;
+    f.setWordSpacing(spare / t.count(QLatin1Char(' ')));
+    l->setFont(f);
+}
+
+// The window's font runs a little wide for the two-line captions: letters are
+// set closer, by up to a tenth, until the wrapped text fits its label's height.
+void fitWrapped(QLabel *l)
+{
+    QFont f = l->font();
+    for (int spacing = 100; spacing >= 90; --spacing) {
+        f.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        l->setFont(f);
+        if (l->heightForWidth(l->width()) <= l->height())
+            return;
+    }
+}
+} // namespace
 
 TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+
+    setFont(windowFont());
+    QFont big = windowFont();
+    big.setPixelSize(13);
+    big.setBold(true);
+    ui.ALabel->setFont(big);
+    ui.Label13->setFont(big);
+    spreadSigns(ui.Label13);
+    for (QLabel *l : {ui.Label2, ui.Label4})
+        fitWrapped(l);
+    ui.CoordsLabel->adjustSize();
+
+    PaintBox *box = ui.BifurcD;
+    box->onPaint = [this] { sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); }); };
+    box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
+    box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };
+
+    // The user's own request reports a bad text even if a repaint already did.
+    connect(ui.Button1, &QAbstractButton::clicked, this, [this] {
+        sweepReports_.forget();
+        sweepReports_.run([this] { Button1Click(ui.Button1); });
+    });
+    connect(ui.Clear, &QAbstractButton::clicked, this, [this] { errors::guarded([this] { ClearClick(ui.Clear); }); });
+    // A radio button's click is its becoming selected, by mouse or keyboard.
+    // Each pair is in a button group of its own (Bifurc.ui): Qt's automatic
+    // exclusivity would tie the mode buttons to the direction buttons, which
+    // lie inside Panel1 too.
+    for (QRadioButton *r : {ui.WithNaslRadio, ui.WithOutNaslRadio})
+        connect(r, &QAbstractButton::toggled, this, [this, r](bool on) {
+            if (on)
+                errors::guarded([this, r] { WithNaslRadioClick(r); });
+        });
+    for (SpinButton *s : {ui.SpinButton1, ui.SpinButton2, ui.SpinButton3, ui.SpinButton4}) {
+        s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
+        s->onDownClick = [this, s] { SpinButtonXYDownClick(s); };
+    }
+
+    // Default and cancel buttons: outside a dialog Qt has neither, so the
+    // window takes Enter and Esc itself. Enter on a focused button presses
+    // that button, as it would in a dialog.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WindowShortcut);
+        connect(enter, &QShortcut::activated, this, [this] {
+            auto *focused = qobject_cast<QPushButton *>(focusWidget());
+            (focused ? focused : ui.Button1)->click();
+        });
+    }
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, ui.Clear, &QAbstractButton::click);
+
+    // The design size, laid out now, so that the box has its size before the
+    // window is first shown.
+    move(2, 23);
+    resize(632, 426);
+    layout()->activate();
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->layout())
+            w->layout()->activate();
     FormCreate(this);
+    // Opened maximized; later openings keep whatever state the user left.
+    setWindowState(Qt::WindowMaximized);
 }
 
 void TBifurcForm::FormCreate(QObject *)
@@ -18,7 +125,15 @@ void TBifurcForm::FormCreate(QObject *)
     MaxPar = 0;
 }
 
-void TBifurcForm::FormShow(QObject *) {}
+void TBifurcForm::FormShow(QObject *)
+{
+    ui.MinParEdit->setText(qs(numtext::fixed(MinPar, 5, 3)));
+    ui.MaxParEdit->setText(qs(numtext::fixed(MaxPar, 5, 3)));
+    // The opaque Label13 lies over it.
+    ui.ALabel->raise();
+    LastRightToLeft = false;
+    DrawDiagram();
+}
 
 void TBifurcForm::FormHide(QObject *)
 {
@@ -34,9 +149,12 @@ void TBifurcForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Only becoming visible counts as showing; a restore from the task bar
-    // is a repaint.
-    if (!event->spontaneous())
-        errors::guarded([&] { FormShow(this); });
+    // is a repaint. Opening the window is the user's request: a bad text is
+    // reported again.
+    if (!event->spontaneous()) {
+        sweepReports_.forget();
+        sweepReports_.run([&] { FormShow(this); });
+    }
 }
 
 void TBifurcForm::hideEvent(QHideEvent *event)
@@ -44,4 +162,119 @@ void TBifurcForm::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         errors::guarded([&] { FormHide(this); });
+}
+
+// ---- Handlers ----
+
+void TBifurcForm::BifurcDPaint(QObject *) { DrawDiagram(); }
+
+void TBifurcForm::Button1Click(QObject *) { DrawDiagram(); }
+
+void TBifurcForm::BifurcDMouseMove(QObject *, Qt::KeyboardModifiers, int x, int)
+{
+    CursorPar = ColumnToParam(x);
+    ui.CoordsLabel->setText(qs(numtext::fixed(CursorPar, 5, 2)));
+    ui.CoordsLabel->adjustSize();
+}
+
+void TBifurcForm::BifurcDDblClick(QObject *)
+{
+    MainForm->A = CursorPar;
+    MainForm->X0 = StartX;
+    MainForm->SetParamTexts();
+    MainForm->AutoLamerey = true;
+    hide();
+}
+
+void TBifurcForm::WithNaslRadioClick(QObject *)
+{
+    const bool carry = ui.WithNaslRadio->isChecked();
+    ui.GroupBox1->setEnabled(carry);
+    for (QWidget *w : ui.GroupBox1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->setEnabled(carry);
+    // GroupBox2 itself stays enabled.
+    const bool fresh = ui.WithOutNaslRadio->isChecked();
+    for (QWidget *w : ui.GroupBox2->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->setEnabled(fresh);
+}
+
+void TBifurcForm::ClearClick(QObject *)
+{
+    // The canvas keeps its black pen, so the frame is black too.
+    Canvas &c = ui.BifurcD->canvas();
+    c.setBrushColor(plot::kSweepGround);
+    c.rectangle(0, 0, ui.BifurcD->width(), ui.BifurcD->height());
+}
+
+void TBifurcForm::stepCount(QObject *sender, int delta)
+{
+    EditBox *e = static_cast<SpinButton *>(sender)->focusControl();
+    if (!e)
+        return;
+    const std::int32_t v = numtext::toInt(text(e));
+    // No bound but the 32-bit range: a step past its end stops at the end.
+    const std::int64_t r = std::clamp<std::int64_t>(std::int64_t{v} + delta, std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max());
+    e->setText(qs(numtext::integer(r)));
+}
+
+void TBifurcForm::SpinButtonXYDownClick(QObject *sender) { stepCount(sender, -5); }
+void TBifurcForm::SpinButtonXYUpClick(QObject *sender) { stepCount(sender, 5); }
+
+// ---- The sweep ----
+
+double TBifurcForm::DiagramF(double x) const { return core::sweepMap(CurPar, x); }
+
+int TBifurcForm::ValueToRow(double x) const { return core::sweepRow(x, ui.BifurcD->height(), DiagMaxY, DiagMinY); }
+
+double TBifurcForm::ColumnToParam(int x) const { return core::sweepParam(x, ui.BifurcD->width(), MinPar, MaxPar); }
+
+void TBifurcForm::DrawDiagram()
+{
+    // Each text is read where its value is first needed: a bad one stops the
+    // sweep there, keeping what was read before it.
+    MinPar = numtext::toReal(text(ui.MinParEdit));
+    MaxPar = numtext::toReal(text(ui.MaxParEdit));
+    PlotColor = plot::kSweepYellow;
+    ReverseColor = plot::kSweepGreen;
+    CurPar = MinPar;
+    Kvo = count(ui.KvoEdit);
+    const int width = ui.BifurcD->width();
+    // A box without columns needs no step, and gets no division by zero.
+    const double Step = width > 0 ? (MaxPar - MinPar) / width : 0.0;
+    const plot::DiagramRows rows{ui.BifurcD->height(), DiagMaxY, DiagMinY};
+    plot::SweepState s;
+
+    if (ui.WithNaslRadio->isChecked()) {
+        CurX = StartX;
+        NUst = count(ui.NUstEdit);
+        Propusk = count(ui.PropuskEdit);
+        // The transient runs at MinPar whichever way the sweep goes.
+        CurX = plot::iterate(CurPar, CurX, NUst);
+        const bool rightToLeft = ui.RadioButton4->isChecked();
+        const Color remembered = PlotColor;
+        if (rightToLeft) {
+            CurPar = MaxPar;
+            PlotColor = ReverseColor;
+            // Over a picture of the other direction this one is drawn on top.
+            if (LastRightToLeft)
+                ClearClick(this);
+            LastRightToLeft = true;
+        } else {
+            if (!LastRightToLeft)
+                ClearClick(this);
+            LastRightToLeft = false;
+        }
+        s = {CurPar, CurX};
+        plot::carryColumns(ui.BifurcD->canvas(), width, rows, rightToLeft, Step, Propusk, Kvo, PlotColor, s);
+        PlotColor = remembered;
+    } else {
+        LastRightToLeft = false;
+        ClearClick(this);
+        EveryProp = count(ui.EveryPropEdit);
+        s = {CurPar, CurX};
+        plot::freshColumns(ui.BifurcD->canvas(), width, rows, Step, StartX, EveryProp, Kvo, PlotColor, s);
+    }
+    CurPar = s.par;
+    CurX = s.x;
 }

@@ -38,9 +38,31 @@ public:
     void FormShow(QObject *sender);
     void FormHide(QObject *sender);
 
+    void BifurcDPaint(QObject *sender);
+    void Button1Click(QObject *sender);
+    void BifurcDMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
+    void BifurcDDblClick(QObject *sender);
+    void WithNaslRadioClick(QObject *sender);
+    void ClearClick(QObject *sender);
+    void SpinButtonXYDownClick(QObject *sender);
+    void SpinButtonXYUpClick(QObject *sender);
+
+    // The sweep.
+    void DrawDiagram();
+    double DiagramF(double x) const;
+    // A row of BifurcD; beyond 16 bits it is clamped to a row off the box.
+    int ValueToRow(double x) const;
+    double ColumnToParam(int x) const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    void stepCount(QObject *sender, int delta);
+    // Every sweep reports through this one, so that a bad text a repaint
+    // meets again is not reported again.
+    errors::ReportOnce sweepReports_;
 };
 
 extern TBifurcForm *BifurcForm;

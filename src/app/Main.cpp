@@ -114,7 +114,12 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     // The plot and the time series.
     PaintBox *m = ui.Mapping;
     m->onPaint = [this] { mappingPaintReports_.run([this] { MappingPaint(ui.Mapping); }); };
-    m->onClick = [this] { MappingClick(ui.Mapping); };
+    // During a drag the mouse belongs to the drag: a left press and release
+    // then is no click on the plot, only the release that ends the drag.
+    m->onClick = [this] {
+        if (!Dragging)
+            MappingClick(ui.Mapping);
+    };
     m->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         MappingMouseDown(ui.Mapping, b, s, x, y);
     };
@@ -520,10 +525,10 @@ void TMainForm::BifButtonClick(QObject *)
         BifurcForm->MinPar = 2;
         BifurcForm->MaxPar = 4.2;
     }
-    if (BifurcForm->isHidden())
-        BifurcForm->showMaximized();
-    else
-        BifurcForm->show();
+    // The window keeps the state the user left it in (it starts maximized),
+    // and a minimized one comes back.
+    BifurcForm->setWindowState(BifurcForm->windowState() & ~Qt::WindowMinimized);
+    BifurcForm->show();
     BifurcForm->raise();
     BifurcForm->activateWindow();
 }
