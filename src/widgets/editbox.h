@@ -29,8 +29,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void runChange();
     int tag_ = 0;
+    // The text the change handler last saw: a user edit that leaves the text
+    // as it was (a selection retyped as itself) is no change.
+    QString shown_;
 };

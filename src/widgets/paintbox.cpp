@@ -9,6 +9,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Mouse positions are 16-bit in the handlers.
@@ -102,30 +103,54 @@ bool PaintBox::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void PaintBox::setMousePos(QMouseEvent *event)
+{
+    mouse_ = QPoint(clamp16(event->position().x()), clamp16(event->position().y()));
+}
+
+// A release can be lost: a modal box opened by a handler, or another window,
+// takes it. The next event that shows the button up ends that press, so that
+// a drag does not go on over a plot whose button is no longer held.
+void PaintBox::endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld)
+{
+    const Qt::MouseButtons lost = held_ & ~stillHeld;
+    if (!lost)
+        return;
+    held_ &= ~lost;
+    if (lost & Qt::LeftButton)
+        leftPressed_ = false; // a release the box never had is no click
+    for (unsigned bit = 1; bit <= Qt::MaxMouseButton; bit <<= 1) {
+        const auto b = static_cast<Qt::MouseButton>(bit);
+        if ((lost & b) && onMouseUp)
+            errors::guarded([&] { onMouseUp(b, event->modifiers(), mouse_.x(), mouse_.y()); });
+    }
+}
+
 void PaintBox::mousePressEvent(QMouseEvent *event)
 {
+    setMousePos(event);
+    endLostPresses(event, event->buttons());
+    held_ |= event->button();
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
-    if (onMouseDown) {
-        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
-    mouse_ = QPoint(x, y);
-        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), x, y); });
-    }
+    if (onMouseDown)
+        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), mouse_.x(), mouse_.y()); });
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (onMouseMove) {
-        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
-    mouse_ = QPoint(x, y);
-        errors::guarded([&] { onMouseMove(event->modifiers(), x, y); });
-    }
+    setMousePos(event);
+    endLostPresses(event, event->buttons());
+    if (onMouseMove)
+        errors::guarded([&] { onMouseMove(event->modifiers(), mouse_.x(), mouse_.y()); });
 }
 
 void PaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
-    mouse_ = QPoint(x, y);
+    setMousePos(event);
+    endLostPresses(event, event->buttons() | event->button());
+    held_ &= ~event->button();
+    const int x = mouse_.x(), y = mouse_.y();
     // A click is a left press and release on the box; it comes before the
     // release's own handler.
     if (event->button() == Qt::LeftButton) {
@@ -140,14 +165,14 @@ void PaintBox::mouseReleaseEvent(QMouseEvent *event)
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    setMousePos(event);
+    endLostPresses(event, event->buttons());
+    held_ |= event->button();
     // The second press of a double click: the double click, then the press;
     // its release is no click.
     leftPressed_ = false;
     if (event->button() == Qt::LeftButton && onDblClick)
         errors::guarded(onDblClick);
-    if (onMouseDown) {
-        const int x = clamp16(event->position().x()), y = clamp16(event->position().y());
-    mouse_ = QPoint(x, y);
-        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), x, y); });
-    }
+    if (onMouseDown)
+        errors::guarded([&] { onMouseDown(event->button(), event->modifiers(), mouse_.x(), mouse_.y()); });
 }

@@ -48,9 +48,13 @@ protected:
 
 private:
     void runPaintHandler();
+    void setMousePos(QMouseEvent *event);
+    void endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld);
     Canvas canvas_;
     bool pending_ = false;
     QPoint mouse_;
     bool leftPressed_ = false;
+    // Buttons pressed on the box whose release it has not had yet.
+    Qt::MouseButtons held_;
     QObject *watchedWindow_ = nullptr;
 };
