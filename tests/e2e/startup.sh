@@ -1,10 +1,13 @@
 #!/bin/sh
 # The real program on a real X server: it opens its maximized main window with
 # the exact caption, draws the plot, and ends with exit code 0 when closed.
-# Usage: startup.sh path/to/tavron screenshot.png
+# Then a right-button drag moves the plot's edges, and the button opens the
+# bifurcation diagram.
+# Usage: startup.sh path/to/tavron folder-for-screenshots
 set -eu
 bin=$1
-shot=$2
+shots=$2
+shot=$shots/e2e-startup.png
 log=$(mktemp)
 trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log"' EXIT
 
@@ -46,7 +49,45 @@ echo "$colours" | grep -q '#FFFFFF' || fail "no white plot ground"
 echo "$colours" | grep -q '#0000FF' || fail "no blue graph"
 echo "$colours" | grep -q '#008000' || fail "no green axes"
 
-# Close it as a user does; the program must end by itself with code 0.
+# The column of the green y axis on one row of the plot.
+axis_column() {
+    convert "$1" -crop 1000x1+0+120 +repage txt:- | grep -m1 '#008000' | cut -d, -f1
+}
+before=$(axis_column "$shot")
+[ -n "$before" ] || fail "no y axis on row 120"
+
+# Drag with the right button from the upper left quarter: the picture follows.
+# xwininfo, not xdotool, for the client's place: xdotool counts the title bar twice.
+X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+WIDTH=$(xwininfo -id "$wid" | awk '/Width:/ {print $2}')
+xdotool mousemove $((X + 300)) $((Y + 200)) mousedown 3
+for i in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((X + 300 + 20 * i)) $((Y + 200 + 10 * i))
+    sleep 0.05
+done
+xdotool mouseup 3
+sleep 1
+import -window root "$shots/e2e-drag.png"
+after=$(axis_column "$shots/e2e-drag.png")
+[ -n "$after" ] && [ "$after" -gt "$before" ] || fail "the drag did not move the y axis ($before -> $after)"
+
+# The button at the foot of the settings column opens the diagram window.
+xdotool mousemove $((X + WIDTH - 100)) $((Y + 313)) click 1
+bif=""
+for _ in $(seq 1 50); do
+    bif=$(xdotool search --onlyvisible --name '^Бифуркационная диаграмма$' 2>/dev/null | head -n 1 || true)
+    [ -n "$bif" ] && break
+    sleep 0.2
+done
+[ -n "$bif" ] || fail "the bifurcation window did not open"
+sleep 1.5
+import -window root "$shots/e2e-bifurc.png"
+convert "$shots/e2e-bifurc.png" -crop 1000x700+10+30 +repage -format %c histogram:info:- | grep -q '#FFFF00' \
+    || fail "no yellow diagram"
+
+# Close the main window as a user does, the diagram still open: the program
+# must end by itself with code 0.
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || true
 for _ in $(seq 1 50); do
     kill -0 $app 2>/dev/null || break
@@ -58,4 +99,4 @@ wait $app
 rc=$?
 set -e
 [ $rc -eq 0 ] || fail "exit code $rc"
-echo "PASS: caption, maximized, plot drawn ($shot), exit code 0"
+echo "PASS: caption, maximized, plot drawn, dragged, diagram opened (screenshots in $shots), exit code 0"
