@@ -74,10 +74,11 @@ void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, co
         for (unsigned k = 0; k < d.skip; ++k)
             x = core::logistic(a, x);
 
-    // N - 1 wraps like the 16-bit count it is: N = 0 gives 65535, N = 1 gives 0
-    // and an infinite spacing, which the pixel rounding turns into no pixel.
+    // N - 1 wraps like the 16-bit count it is: N = 0 gives 65535. N = 1 leaves
+    // no gap to divide the width by; its one point goes to column 0, as the
+    // first point of every series does.
     const std::uint16_t gaps = static_cast<std::uint16_t>(d.steps - 1);
-    const double spacing = static_cast<double>(time.width()) / gaps;
+    const double spacing = gaps == 0 ? 0.0 : static_cast<double>(time.width()) / gaps;
     const int th = time.height();
     const double xRange = vp.maxX - vp.minX;
 
