@@ -554,16 +554,26 @@ void TstOrbit::badStepCountOnClick()
 void TstOrbit::badCountsOnRepaint()
 {
     // Every repaint of a box draws the orbit again; a bad count is reported
-    // once, not at every repaint.
+    // once, not at every repaint, and not once for each box.
     m->ui.NumberofIteratEdit->setText(QStringLiteral("x"));
-    for (PaintBox *box : {m->ui.TimeReal, m->ui.Mapping}) {
-        support::reports().clear();
-        for (int i = 0; i < 3; ++i) {
+    support::reports().clear();
+    for (int i = 0; i < 3; ++i) {
+        for (PaintBox *box : {m->ui.TimeReal, m->ui.Mapping})
             box->requestRepaint();
-            support::settle();
-        }
-        QCOMPARE(support::reports(), QStringList{intError("x")});
+        support::settle();
     }
+    QCOMPARE(support::reports(), QStringList{intError("x")});
+
+    // A repaint that draws no orbit (the plot with the cobweb by click only)
+    // does not make the series' repaint report the same text again.
+    m->ui.RunFromPointRadio->click();
+    for (int i = 0; i < 2; ++i) {
+        m->ui.Mapping->requestRepaint();
+        m->ui.TimeReal->requestRepaint();
+        support::settle();
+    }
+    QCOMPARE(support::reports(), QStringList{intError("x")});
+    m->ui.AutoDrawLamirayRadio->click();
 
     // Another bad text is a new report; a good one ends the series, and the
     // same bad text afterwards is reported again.

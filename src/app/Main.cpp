@@ -113,7 +113,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 
     // The plot and the time series.
     PaintBox *m = ui.Mapping;
-    m->onPaint = [this] { mappingPaintReports_.run([this] { MappingPaint(ui.Mapping); }); };
+    m->onPaint = [this] { paintReports_.runKeeping([this] { MappingPaint(ui.Mapping); }); };
     // During a drag the mouse belongs to the drag: a left press and release
     // then is no click on the plot, only the release that ends the drag.
     m->onClick = [this] {
@@ -128,7 +128,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
         MappingMouseUp(ui.Mapping, b, s, x, y);
     };
     PaintBox *t = ui.TimeReal;
-    t->onPaint = [this] { timeRealPaintReports_.run([this] { TimeRealPaint(ui.TimeReal); }); };
+    t->onPaint = [this] { paintReports_.runKeeping([this] { TimeRealPaint(ui.TimeReal); }); };
     t->onClick = [this] { TimeRealClick(ui.TimeReal); };
 
     ui.ScrollBox1->installEventFilter(this);
@@ -333,6 +333,7 @@ void TMainForm::DrawLamerey(double x)
         TransientSteps = static_cast<std::int16_t>(d.skip);
     }
     d.byLines = ui.ByLinesCheck->isChecked();
+    paintReports_.forget();
     plot::drawOrbit(map, ui.TimeReal->canvas(), viewport(), A, d);
 }
 

@@ -114,8 +114,9 @@ protected:
 
 private:
     void stepWhole(QObject *sender, int delta);
-    errors::ReportOnce mappingPaintReports_;
-    errors::ReportOnce timeRealPaintReports_;
+    // Both boxes' repaints draw the orbit and so meet the same bad count: one
+    // memory for both, so that a resize shows its report once.
+    errors::ReportOnce paintReports_;
 };
 
 extern TMainForm *MainForm;

@@ -65,11 +65,30 @@ public:
         }
         return false;
     }
-    // A user's own request (a button) reports even a repeated text.
-    void forget() { last_.clear(); }
+    // As run, but a success leaves the memory alone: for drawings that may
+    // succeed without reading the text at all, which then call forget()
+    // once they have read it.
+    template <typename F>
+    bool runKeeping(F &&f) noexcept
+    {
+        const QString last = last_;
+        forgotten_ = false;
+        const bool ok = run(std::forward<F>(f));
+        if (ok && !forgotten_)
+            last_ = last;
+        return ok;
+    }
+    // A user's own request (a button), or a drawing that has just read its
+    // texts well, reports a repeated text again.
+    void forget()
+    {
+        last_.clear();
+        forgotten_ = true;
+    }
 
 private:
     QString last_;
+    bool forgotten_ = false;
 };
 
 } // namespace errors
