@@ -1,0 +1,241 @@
+#include "floors.h"
+
+#include "proto_pixel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace floors {
+
+namespace {
+
+// Textbook Bresenham from (x0, y0) to (x1, y1), end point excluded, each
+// pixel clipped on its own.
+void line(Pixels &p, int x0, int y0, int x1, int y1, std::uint32_t c)
+{
+    if (x0 == core::kNoPixel || y0 == core::kNoPixel || x1 == core::kNoPixel || y1 == core::kNoPixel)
+        return;
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int x = x0, y = y0;
+    if (dx >= dy) {
+        int err = 2 * dy - dx;
+        for (int i = 0; i < dx; ++i) {
+            p.put(x, y, c);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0; i < dy; ++i) {
+            p.put(x, y, c);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+}
+
+constexpr std::uint32_t rgb(std::uint32_t c)
+{
+    return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu);
+}
+
+double diagramF(double a, double x)
+{
+    if (x > 1)
+        return -1;
+    if (x < 0)
+        return -1;
+    return (a * x) * (1 - x);
+}
+
+// The viewport's transforms, rounded without a libm call.
+int screenX(const core::Viewport &vp, double x) { return proto::toPixel(vp.width * (x - vp.minX) / (vp.maxX - vp.minX)); }
+int screenY(const core::Viewport &vp, double y) { return proto::toPixel(vp.height * (vp.maxY - y) / (vp.maxY - vp.minY)); }
+
+int valueToRow(const Sweep &s, int h, double x) { return proto::sweepRow(x, h, s.maxY, s.minY); }
+
+} // namespace
+
+// Out of line so that the orbit stays in a register: inlined, GCC keeps x in
+// the stack slot the 80-bit comparisons read it from, and every step then
+// waits for a store and a load.
+[[gnu::noinline]] double transient(double a, double x, int n)
+{
+    for (int i = 0; i < n; ++i)
+        x = core::logistic(a, x);
+    return x;
+}
+
+// The window holds what the comparisons read; the orbit itself is carried in
+// a register from step to step (the value just stored is the next step's
+// source), so that no step waits on memory, and the ring index wraps by a
+// compare instead of a division.
+int classify(double a, double x, int transientSteps, std::uint64_t *steps)
+{
+    double w[core::kMaxPeriod + 1];
+    double cur = transient(a, x, transientSteps);
+    w[0] = cur;
+    const long double start = cur;
+    int p = 0;
+    for (;;) {
+        ++p;
+        cur = core::logistic(a, cur);
+        w[p] = cur;
+        if (p >= core::kMaxPeriod)
+            break;
+        if (std::fabs(static_cast<long double>(cur) - start) < core::kCycleTolerance)
+            break;
+    }
+    const int q = p;
+    double prev = w[q - 1];
+    bool bad = false;
+    for (int pass = 0; pass < 10; ++pass)
+        for (int r = 0; r < q; ++r) {
+            const double old = w[r];
+            prev = core::logistic(a, prev);
+            w[r] = prev;
+            if (!bad)
+                bad = std::fabs(static_cast<long double>(prev) - old) > core::kCycleTolerance;
+        }
+    if (steps)
+        *steps += std::uint64_t(transientSteps > 0 ? transientSteps : 0) + std::uint64_t(11 * q);
+    return bad ? 0 : q;
+}
+
+void clear(Pixels &p, std::uint32_t c) { std::fill(p.px.begin(), p.px.end(), c); }
+
+void copy(Pixels &dst, const Pixels &src) { std::memcpy(dst.px.data(), src.px.data(), src.px.size() * sizeof(std::uint32_t)); }
+
+int strip(Pixels &p, const core::Viewport &vp, double a, int transientSteps, const Palette &colors)
+{
+    int period = -1;
+    const int top = std::max(p.h - 15, 0);
+    for (int i = 0; i <= vp.width - 2; ++i) {
+        period = classify(a, vp.worldX(i), transientSteps);
+        const std::uint32_t c = rgb(colors[period]);
+        for (int y = top; y < p.h; ++y)
+            p.row(y)[i] = c;
+    }
+    return period;
+}
+
+void plot(Pixels &p, const core::Viewport &vp, double a)
+{
+    const int w = p.w, h = p.h;
+    clear(p, rgb(0xFFFFFF));
+    std::fill(p.row(0), p.row(0) + w, rgb(0));
+    std::fill(p.row(h - 1), p.row(h - 1) + w, rgb(0));
+    for (int y = 0; y < h; ++y) {
+        p.row(y)[0] = rgb(0);
+        p.row(y)[w - 1] = rgb(0);
+    }
+    const std::uint32_t green = rgb(0x008000);
+    const int r = screenY(vp, 0) - 1;
+    line(p, 0, r, w, r, green);
+    line(p, w, r, w - 15, r + 3, green);
+    line(p, w - 15, r + 3, w, r, green);
+    line(p, w, r, w - 15, r - 3, green);
+    const int c = screenX(vp, 0);
+    line(p, c, 0, c, h, green);
+    line(p, c, h, c, 0, green);
+    line(p, c, 0, c + 3, 15, green);
+    line(p, c + 3, 15, c, 0, green);
+    line(p, c, 0, c - 3, 15, green);
+    line(p, 0, screenY(vp, vp.worldX(0)), w, screenY(vp, vp.worldX(w)), rgb(0));
+
+    const std::uint32_t blue = rgb(0xFF0000);
+    int prev = 0;
+    for (int i = 0; i <= w; ++i) {
+        const int y = screenY(vp, core::logistic(a, vp.worldX(i)));
+        if (i == 0)
+            prev = y;
+        p.put(i, y, blue);
+        line(p, i == 0 ? 0 : i - 1, prev, i, y, blue);
+        prev = y;
+    }
+}
+
+void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int transientSteps,
+            const Palette &colors, bool withStrip, double x0, int steps)
+{
+    plot(map, vp, a);
+    if (withStrip)
+        strip(map, vp, a, transientSteps, colors);
+    const int period = classify(a, x0, transientSteps);
+    const std::uint32_t c = rgb(colors[period]);
+
+    clear(time, rgb(0xFFFFFF));
+    const double spacing = double(time.w) / (steps - 1);
+    double x = x0;
+    int sx = screenX(vp, x), trow = 0, tcol = 0;
+    for (int i = 1; i <= steps; ++i) {
+        const double b = core::logistic(a, x);
+        x = b;
+        const int yb = screenY(vp, b);
+        if (i == 1)
+            line(map, sx, screenY(vp, 0.0), sx, yb, c);
+        const int sx2 = screenX(vp, b);
+        line(map, sx, yb, sx2, yb, c);
+        sx = sx2;
+        line(map, sx, yb, sx, screenY(vp, core::logistic(a, b)), c);
+        const int row = proto::toPixel(time.h * (vp.maxX - b) / (vp.maxX - vp.minX));
+        const int col = proto::toPixel(i * spacing - spacing);
+        if (i == 1) {
+            trow = row;
+            tcol = 0;
+        }
+        line(time, tcol, trow, col, row, c);
+        tcol = col;
+        trow = row;
+    }
+}
+
+void sweepCarry(Pixels &p, const Sweep &s)
+{
+    clear(p, rgb(0));
+    const std::uint32_t c = rgb(0x00FFFF);
+    const double step = (s.maxPar - s.minPar) / p.w;
+    double a = s.minPar, x = s.startX;
+    for (int i = 0; i < s.nUst; ++i)
+        x = diagramF(a, x);
+    for (int col = 0; col < p.w; ++col) {
+        for (int i = 0; i < s.propusk; ++i)
+            x = diagramF(a, x);
+        for (int i = 0; i < s.kvo; ++i) {
+            p.put(col, valueToRow(s, p.h, x), c);
+            x = diagramF(a, x);
+        }
+        a += step;
+    }
+}
+
+void sweepFresh(Pixels &p, const Sweep &s)
+{
+    clear(p, rgb(0));
+    const std::uint32_t c = rgb(0x00FFFF);
+    const double step = (s.maxPar - s.minPar) / p.w;
+    double a = s.minPar;
+    for (int col = 0; col < p.w; ++col) {
+        double x = s.startX;
+        for (int i = 0; i < s.everyProp; ++i)
+            x = diagramF(a, x);
+        for (int i = 0; i < s.kvo; ++i) {
+            p.put(col, valueToRow(s, p.h, x), c);
+            x = diagramF(a, x);
+        }
+        a += step;
+    }
+}
+
+} // namespace floors
