@@ -241,7 +241,7 @@ void TBifurcForm::DrawDiagram()
     Kvo = count(ui.KvoEdit);
     const int width = ui.BifurcD->width();
     // A box without columns needs no step, and gets no division by zero.
-    const double Step = width > 0 ? (MaxPar - MinPar) / width : 0.0;
+    const double Step = width > 0 ? core::sweepStep(MinPar, MaxPar, width) : 0.0;
     const plot::DiagramRows rows{ui.BifurcD->height(), DiagMaxY, DiagMinY};
     plot::SweepState s;
 

@@ -202,7 +202,15 @@ std::string raisedBound(double lower)
     std::string t = numtext::plain(lower + 1);
     if (numtext::tryToReal(t, v) && v > lower)
         return t;
-    t = numtext::plain(lower + std::fabs(lower) * 1e-13);
+    // Ten units of the lower bound's 15th significant digit: its decimal
+    // exponent from the value, as log10 rounds up just below a power of ten.
+    const double mag = std::fabs(lower);
+    int e = static_cast<int>(std::floor(std::log10(mag)));
+    if (std::pow(10.0, e) > mag)
+        --e;
+    else if (std::pow(10.0, e + 1) <= mag)
+        ++e;
+    t = numtext::plain(lower + std::pow(10.0, e - 13));
     if (numtext::tryToReal(t, v) && v > lower)
         return t;
     return {};
@@ -420,11 +428,19 @@ void TMainForm::MappingMouseMove(QObject *, Qt::KeyboardModifiers, int x, int y)
                             qs(numtext::fixed(WorldY(y), 5, 2)));
     if (!Dragging)
         return;
+    // An edge stops where the edits could no longer show it: beyond the
+    // double range, or where its 5-digit text would not read back.
+    auto showable = [](double v) {
+        double back;
+        return std::isfinite(v) && numtext::tryToReal(numtext::fixed(v, 5, 2), back);
+    };
     const double ey = *DragEdgeY;
-    *DragEdgeY = (ey - WorldY(y)) + WorldY(DragLastY);
+    if (const double v = (ey - WorldY(y)) + WorldY(DragLastY); showable(v))
+        *DragEdgeY = v;
     DragLastY = static_cast<std::int16_t>(y);
     const double ex = *DragEdgeX;
-    *DragEdgeX = (ex - WorldX(x)) + WorldX(DragLastX);
+    if (const double v = (ex - WorldX(x)) + WorldX(DragLastX); showable(v))
+        *DragEdgeX = v;
     DragLastX = static_cast<std::int16_t>(x);
     RedrawMapping();
 }
@@ -451,8 +467,16 @@ void TMainForm::MakeProportionalClick(QObject *)
     // A plot without area has no scale to match.
     if (w <= 0 || h <= 0)
         return;
-    const double y = MinY + (MaxX - MinX) * h / w;
-    ui.EditMaxY->setText(qs(numtext::general(y, 5)));
+    double y = MinY + (MaxX - MinX) * h / w;
+    // Far bounds overflow the product though not the edge: the formula allows
+    // the wider intermediate.
+    if (!std::isfinite(y))
+        y = core::keptAsDouble(MinY + (static_cast<long double>(MaxX) - MinX) * h / w);
+    // An edge that no text can hold is not written.
+    const std::string t = numtext::general(y, 5);
+    double back;
+    if (numtext::tryToReal(t, back))
+        ui.EditMaxY->setText(qs(t));
 }
 
 // ---- Stepping the fields and editing the step ----

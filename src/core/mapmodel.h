@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <climits>
+#include <limits>
 
 namespace core {
 
@@ -23,6 +24,18 @@ inline int toPixel(double v)
     if (v <= -32768.0)
         return -32768;
     return static_cast<int>(std::nearbyint(v));
+}
+
+// A long double result kept as a double; beyond the double range it becomes an
+// infinity rather than an undefined conversion.
+inline double keptAsDouble(long double v)
+{
+    constexpr long double kMax = std::numeric_limits<double>::max();
+    if (v > kMax)
+        return std::numeric_limits<double>::infinity();
+    if (v < -kMax)
+        return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(v);
 }
 
 // The logistic map x -> A x (1 - x) with two guards: an orbit beyond 1000 in

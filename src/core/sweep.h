@@ -4,6 +4,8 @@
 
 #include "core/mapmodel.h"
 
+#include <cmath>
+
 namespace core {
 
 // The logistic map as the sweep iterates it: an orbit that has left [0, 1] is
@@ -27,12 +29,28 @@ inline int sweepRow(double x, int height, double maxY, double minY)
 }
 
 // The A of column x: minPar at column 0, maxPar at column `width`. A box
-// without columns has no A of its own but minPar.
+// without columns has no A of its own but minPar. A range wider than a double
+// (-1E308 to 1E308) is taken in extended precision, as the formula allows, so
+// that a column inside the box still has a finite A to hand over.
 inline double sweepParam(int x, int width, double minPar, double maxPar)
 {
     if (width <= 0)
         return minPar;
-    return minPar + static_cast<double>(x) / width * (maxPar - minPar);
+    const double q = static_cast<double>(x) / width;
+    const double a = minPar + q * (maxPar - minPar);
+    if (std::isfinite(a) || !std::isfinite(minPar) || !std::isfinite(maxPar))
+        return a;
+    return keptAsDouble(minPar + q * (static_cast<long double>(maxPar) - minPar));
+}
+
+// The change of A from one column to the next; for a range wider than a
+// double, in extended precision as above.
+inline double sweepStep(double minPar, double maxPar, int width)
+{
+    const double step = (maxPar - minPar) / width;
+    if (std::isfinite(step) || !std::isfinite(minPar) || !std::isfinite(maxPar))
+        return step;
+    return keptAsDouble((static_cast<long double>(maxPar) - minPar) / width);
 }
 
 } // namespace core
