@@ -47,8 +47,6 @@ class TstMonkey : public QObject {
     Q_OBJECT
     support::Windows w;
     QRandomGenerator rng{20261222};
-    int nested = 0;
-    int maxNested = 0;
 
     int pick(int n) { return static_cast<int>(rng.bounded(n)); }
     QString anyText() { return QString::fromUtf8(kTexts[pick(int(std::size(kTexts)))]); }
@@ -60,21 +58,34 @@ class TstMonkey : public QObject {
         return all;
     }
 
-    // Answers whatever modal dialog the next action opens.
+    // The user at the dialogs: every real error box and step dialog that opens
+    // is looked at and answered, and no two error boxes may ever be open.
+    QTimer answerer;
+    int boxesSeen = 0;
+    int mostBoxesAtOnce = 0;
+    QString badBox;
+
     void answerDialogs()
     {
-        QTimer::singleShot(0, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *dlg = qobject_cast<QInputDialog *>(modal)) {
-                dlg->setTextValue(anyText());
-                if (pick(4) == 0)
-                    dlg->reject();
-                else
-                    dlg->accept();
-            } else if (modal) {
-                modal->close();
-            }
-        });
+        int open = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(top) && top->isVisible())
+                ++open;
+        mostBoxesAtOnce = qMax(mostBoxesAtOnce, open);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<QInputDialog *>(modal)) {
+            dlg->setTextValue(anyText());
+            if (pick(4) == 0)
+                dlg->reject();
+            else
+                dlg->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++boxesSeen;
+            if (box->windowTitle() != QStringLiteral("Таврон") || !box->text().endsWith(QLatin1Char('.')) ||
+                box->icon() != QMessageBox::Critical)
+                badBox = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->done(QMessageBox::Ok);
+        }
     }
 
     void mouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
@@ -131,7 +142,6 @@ class TstMonkey : public QObject {
                 break;
             if (b == m->ui.BifButton && pick(2))
                 break;
-            answerDialogs();
             b->click();
             break;
         }
@@ -185,7 +195,6 @@ class TstMonkey : public QObject {
             QList<SpinButton *> spins = m->findChildren<SpinButton *>();
             m->PopupMenu1->popupFor(spins[pick(int(spins.size()))], QPoint(10, 10));
             m->PopupMenu1->hide();
-            answerDialogs();
             m->N1->trigger();
             break;
         }
@@ -205,7 +214,8 @@ class TstMonkey : public QObject {
         TMainForm *m = w.main;
         QVERIFY2(m->Period >= 0 && m->Period <= 70, qPrintable(QString("Period %1 at event %2").arg(m->Period).arg(step)));
         QVERIFY2(!errors::isOpen(), qPrintable(QString("a report left open at event %1").arg(step)));
-        QCOMPARE(maxNested, 1);
+        QVERIFY2(mostBoxesAtOnce <= 1, qPrintable(QString("%1 error boxes at once at event %2").arg(mostBoxesAtOnce).arg(step)));
+        QVERIFY2(badBox.isEmpty(), qPrintable(badBox));
         if (!m->Dragging && m->ReadParams()) {
             QVERIFY2(m->MinX < m->MaxX, qPrintable(QString("MinX %1 MaxX %2 at event %3").arg(m->MinX).arg(m->MaxX).arg(step)));
             QVERIFY2(m->MinY < m->MaxY, qPrintable(QString("MinY %1 MaxY %2 at event %3").arg(m->MinY).arg(m->MaxY).arg(step)));
@@ -216,16 +226,13 @@ private slots:
     void initTestCase()
     {
         previous = qInstallMessageHandler(quietPlatform);
-        errors::setHook([this](const QString &caption, const QString &) {
-            ++nested;
-            maxNested = qMax(maxNested, nested);
-            QCOMPARE(caption, QStringLiteral("Таврон"));
-            --nested;
-        });
+        // The real boxes, answered as they open.
+        errors::setHook(nullptr);
+        connect(&answerer, &QTimer::timeout, this, &TstMonkey::answerDialogs);
+        answerer.start(1);
         w.create();
         w.main->show();
         support::settle();
-        maxNested = 1;
     }
     void cleanupTestCase() { w.destroy(); }
 
@@ -238,7 +245,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d events soaked", n);
+        qInfo("%d events soaked, %d error boxes answered", n, boxesSeen);
     }
 };
 
