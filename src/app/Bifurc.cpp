@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/sweep.h"
 #include "plot/diagram.h"
+#include "textbuffers.h"
 #include "widgets/editbox.h"
 #include "widgets/paintbox.h"
 #include "widgets/spinbutton.h"
@@ -21,7 +22,7 @@
 TBifurcForm *BifurcForm = nullptr;
 
 namespace {
-std::string text(const QLineEdit *e) { return e->text().toStdString(); }
+EditText text(const QLineEdit *e) { return EditText(e); }
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 // A count typed beyond 16 bits keeps its low 16 bits, as the main window's
 // counts do.
@@ -173,7 +174,9 @@ void TBifurcForm::Button1Click(QObject *) { DrawDiagram(); }
 void TBifurcForm::BifurcDMouseMove(QObject *, Qt::KeyboardModifiers, int x, int)
 {
     CursorPar = ColumnToParam(x);
-    ui.CoordsLabel->setText(qs(numtext::fixed(CursorPar, 5, 2)));
+    QString &t = coordsText_.fresh();
+    LabelText::appendAscii(t, numtext::fixed(CursorPar, 5, 2));
+    ui.CoordsLabel->setText(t);
     ui.CoordsLabel->adjustSize();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "canvas/canvas.h"
+#include "textbuffers.h"
 #include "widgets/errorreport.h"
 
 #include "ui_Bifurc.h"
@@ -63,6 +64,8 @@ private:
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
     errors::ReportOnce sweepReports_;
+    // The read-out of A under the pointer, rewritten at every mouse move.
+    LabelText coordsText_;
 };
 
 extern TBifurcForm *BifurcForm;

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "core/numtext.h"
 #include "plot/plots.h"
+#include "textbuffers.h"
 #include "widgets/editbox.h"
 #include "widgets/paintbox.h"
 #include "widgets/spinbutton.h"
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QShortcut>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -23,7 +25,7 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 
-std::string text(const QLineEdit *e) { return e->text().toStdString(); }
+EditText text(const QLineEdit *e) { return EditText(e); }
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 // The nearest 32-bit integer, halves to even; values beyond the range stay at
@@ -296,18 +298,35 @@ void TMainForm::RedrawMapping()
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - t0;
     const auto hundredths = static_cast<long long>(std::nearbyint(elapsed.count() * 100.0));
-    ui.Label8->setText(QStringLiteral("Всё вместе ") + QString::number(hundredths) + QStringLiteral(" сотых сек."));
+    // The caption is written again only when the count changes; an equal
+    // text given to the label again changes nothing and costs nothing.
+    if (hundredths != label8Count_) {
+        QString &t = label8Text_.fresh();
+        t.append(u"Всё вместе ");
+        LabelText::appendNumber(t, hundredths);
+        t.append(u" сотых сек.");
+        label8Count_ = hundredths;
+    }
+    ui.Label8->setText(label8Text_.current());
 }
 
 // ---- The orbit ----
 
 namespace {
-QString verdict(int period)
+// The caption of every verdict classifyOrbit can give (0 to kMaxPeriod), made
+// once: a redraw shows one at every keystroke.
+const QString &verdict(int period)
 {
-    // "xаос" begins with a Latin x and "цикл периодa " ends with a Latin a.
-    if (period == 0)
-        return QStringLiteral("x") + QStringLiteral("аос");
-    return QStringLiteral("цикл период") + QStringLiteral("a ") + QString::number(period);
+    static const std::array<QString, core::kMaxPeriod + 1> captions = [] {
+        std::array<QString, core::kMaxPeriod + 1> c;
+        // "xаос" begins with a Latin x and "цикл периодa " ends with a Latin a.
+        c[0] = QStringLiteral("x") + QStringLiteral("аос");
+        for (int p = 1; p <= core::kMaxPeriod; ++p)
+            c[p] = QStringLiteral("цикл период") + QStringLiteral("a ") + QString::number(p);
+        return c;
+    }();
+    Q_ASSERT(period >= 0 && period <= core::kMaxPeriod);
+    return captions[static_cast<std::size_t>(period)];
 }
 } // namespace
 
@@ -424,8 +443,15 @@ void TMainForm::MappingMouseDown(QObject *, Qt::MouseButton button, Qt::Keyboard
 
 void TMainForm::MappingMouseMove(QObject *, Qt::KeyboardModifiers, int x, int y)
 {
-    ui.CoordsLabel->setText(ui.CoordsLabel->toolTip() + qs(numtext::fixed(WorldX(x), 5, 2)) + QStringLiteral(" ; ") +
-                            qs(numtext::fixed(WorldY(y), 5, 2)));
+    {
+        QString &t = coordsText_.fresh();
+        const QString tip = ui.CoordsLabel->toolTip();
+        t.append(tip.constData(), tip.size());
+        LabelText::appendAscii(t, numtext::fixed(WorldX(x), 5, 2));
+        t.append(u" ; ");
+        LabelText::appendAscii(t, numtext::fixed(WorldY(y), 5, 2));
+        ui.CoordsLabel->setText(t);
+    }
     if (!Dragging)
         return;
     // An edge stops where the edits could no longer show it: beyond the

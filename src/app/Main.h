@@ -4,10 +4,12 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <limits>
 
 #include "canvas/canvas.h"
 #include "core/classify.h"
 #include "core/mapmodel.h"
+#include "textbuffers.h"
 #include "widgets/errorreport.h"
 
 #include "ui_Main.h"
@@ -117,6 +119,10 @@ private:
     // Both boxes' repaints draw the orbit and so meet the same bad count: one
     // memory for both, so that a resize shows its report once.
     errors::ReportOnce paintReports_;
+    // The two captions rewritten at every redraw and every mouse move.
+    LabelText label8Text_;
+    long long label8Count_ = std::numeric_limits<long long>::min(); // none shown yet
+    LabelText coordsText_;
 };
 
 extern TMainForm *MainForm;

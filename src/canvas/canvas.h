@@ -35,6 +35,30 @@ public:
     // From the pen position to (x, y), (x, y) itself not drawn; the pen is left there.
     void lineTo(int x, int y);
     void setPixel(int x, int y, Color c);
+    // Pixels (x, y1) .. (x, y2 - 1) in colour c, clipped as setPixel clips
+    // them: one column of the basins strip in one call.
+    void fillColumn(int x, int y1, int y2, Color c);
+
+    // Single pixels of one column in one colour, clipped as setPixel clips
+    // them but written through one pointer, without a call or a conversion of
+    // the colour per pixel: the points of a sweep. Valid while the canvas keeps
+    // its image, i.e. until the next resize.
+    class Column {
+    public:
+        void set(int y) const
+        {
+            if (static_cast<unsigned>(y) < static_cast<unsigned>(h_))
+                top_[y * stride_] = px_;
+        }
+
+    private:
+        friend class Canvas;
+        QRgb *top_ = nullptr;
+        qsizetype stride_ = 0;
+        int h_ = 0; // 0 for a column off the image: no row is written
+        QRgb px_ = 0;
+    };
+    Column column(int x, Color c);
     // The colour of a pixel; 0 outside the image.
     Color pixel(int x, int y) const;
     // Pixels x1..x2-1 by y1..y2-1: the outer ring in the pen colour, the inside

@@ -6,37 +6,57 @@
 
 namespace core {
 
+namespace {
+
+// Out of line so that the orbit stays in a register: inlined into the
+// classification, GCC keeps x in the stack slot that the 80-bit comparisons
+// load it from, and every step then waits for a store and a load.
+[[gnu::noinline]] double skipTransient(double a, double x, int n)
+{
+    for (int i = 0; i < n; ++i)
+        x = logistic(a, x);
+    return x;
+}
+
+} // namespace
+
+// The window holds what the comparisons read back; the orbit itself is carried
+// from step to step in `cur`, the value just stored being the next step's
+// source, so that no step waits on memory.
 int classifyOrbit(double a, double x, std::int16_t transientSteps)
 {
-    for (int i = 0; i < transientSteps; ++i)
-        x = logistic(a, x);
+    double cur = skipTransient(a, x, transientSteps);
 
     double window[kMaxPeriod + 1];
-    window[0] = x;
+    window[0] = cur;
+    const long double start = cur;
     int p = 0;
     for (;;) {
         ++p;
-        window[p] = logistic(a, window[p - 1]);
+        cur = logistic(a, cur);
+        window[p] = cur;
         if (p >= kMaxPeriod)
             break;
-        const long double diff = static_cast<long double>(window[p]) - window[0];
-        if (std::fabs(diff) < kCycleTolerance)
+        if (std::fabs(static_cast<long double>(cur) - start) < kCycleTolerance)
             break;
     }
     const int q = p;
 
     // Ten passes, each moving the stored stretch of q iterates one period on in
     // place and comparing every new iterate with the one a period earlier. The
+    // source of window[r] is window[r - 1] just written, or window[q - 1] for
+    // r = 0, so `cur` carries it from one r to the next. The first pass starts
+    // again from window[q - 1]: iterate q is made once more, as window[0]. The
     // passes all run; the verdict would be the same if they stopped early.
+    cur = window[q - 1];
     bool mismatch = false;
     for (int pass = 0; pass < 10; ++pass) {
         for (int r = 0; r < q; ++r) {
             const double old = window[r];
-            window[r] = logistic(a, window[(r + q - 1) % q]);
-            if (!mismatch) {
-                const long double diff = static_cast<long double>(window[r]) - old;
-                mismatch = std::fabs(diff) > kCycleTolerance;
-            }
+            cur = logistic(a, cur);
+            window[r] = cur;
+            if (!mismatch)
+                mismatch = std::fabs(static_cast<long double>(cur) - old) > kCycleTolerance;
         }
     }
     return mismatch ? 0 : q;

@@ -6,6 +6,10 @@
 #include <climits>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace core {
 
 // A pixel coordinate for a world value that has none (a NaN); the canvas draws
@@ -15,8 +19,20 @@ inline constexpr int kNoPixel = INT32_MIN;
 // Rounds a real to the nearest pixel, halves to even. Pixels are 16-bit: a
 // value beyond that range is clamped to its end (it lies off the box either
 // way), and NaN gives kNoPixel, so no conversion is ever undefined.
+//
+// With SSE2 this takes three instructions and no call: std::nearbyint is not
+// inlined on plain x86-64 (roundsd needs SSE4.1), and its call makes every
+// live floating-point value, the orbit of a sweep included, go to the stack
+// and back. maxsd/minsd clamp (in this operand order a NaN passes through
+// both), and cvtsd2si rounds in the current mode as nearbyint does; its
+// answer for NaN, the "integer indefinite" 0x80000000, is kNoPixel.
 inline int toPixel(double v)
 {
+#if defined(__SSE2__)
+    static_assert(kNoPixel == INT32_MIN, "cvtsd2si's answer for NaN must name no pixel");
+    const __m128d clamped = _mm_min_sd(_mm_set_sd(32767.0), _mm_max_sd(_mm_set_sd(-32768.0), _mm_set_sd(v)));
+    return _mm_cvtsd_si32(clamped);
+#else
     if (std::isnan(v))
         return kNoPixel;
     if (v >= 32767.0)
@@ -24,6 +40,7 @@ inline int toPixel(double v)
     if (v <= -32768.0)
         return -32768;
     return static_cast<int>(std::nearbyint(v));
+#endif
 }
 
 // A long double result kept as a double; beyond the double range it becomes an

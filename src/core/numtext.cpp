@@ -168,19 +168,23 @@ struct Decimal {
     int exp = 0;
 };
 
-// The exact decimal expansion of a > 0: first digit, then all further digits.
+// The exact decimal expansion of a > 0: first digit, then further digits.
 // to_chars is exact at any precision and, unlike printf, ignores the C
 // locale's decimal point. With this many digits it has nothing left to round.
-Decimal exactExpansion(double a)
+// Only the first keep + 1 digits are kept: rounding to at most `keep` digits
+// looks no further, and a short string stays in place, off the heap (the
+// coordinate read-out writes two numbers at every mouse move).
+Decimal exactExpansion(double a, int keep)
 {
     std::array<char, kMaxDigits + 16> buf;
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a,
                            std::chars_format::scientific, kMaxDigits);
     std::string_view t(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
     const std::size_t ePos = t.find('e');
+    const std::size_t room = static_cast<std::size_t>(std::max(keep, 0)) + 1;
     Decimal d;
-    d.digits.reserve(ePos);
-    for (std::size_t i = 0; i < ePos; ++i)
+    d.digits.reserve(std::min(ePos, room));
+    for (std::size_t i = 0; i < ePos && d.digits.size() < room; ++i)
         if (t[i] != '.')
             d.digits.push_back(t[i]);
     int e10 = 0;
@@ -309,7 +313,7 @@ std::string general(double v, int precision)
     if (v == 0)
         return "0";
     const int p = clampPrecision(precision);
-    return writeGeneral(std::signbit(v), roundTo(exactExpansion(std::fabs(v)), p), p);
+    return writeGeneral(std::signbit(v), roundTo(exactExpansion(std::fabs(v), p), p), p);
 }
 
 std::string plain(double v) { return general(v, 15); }
@@ -324,7 +328,7 @@ std::string fixed(double v, int precision, int decimals)
 
     Decimal d;
     if (v != 0) {
-        const Decimal x = exactExpansion(std::fabs(v));
+        const Decimal x = exactExpansion(std::fabs(v), p);
         d = roundTo(x, std::min(p, x.exp + dec));
         if (d.exp > p && !d.digits.empty())
             return general(v, p);

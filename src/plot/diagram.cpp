@@ -5,10 +5,13 @@ namespace plot {
 namespace {
 
 // The points of one column; the orbit advances past the last one plotted.
+// They go through one column pointer: a point is then a rounding, a compare
+// and a store, with no call that would send the orbit to memory and back.
 inline double plotColumn(Canvas &c, int column, const DiagramRows &rows, double a, double x, int kvo, Color color)
 {
+    const Canvas::Column pixels = c.column(column, color);
     for (int k = 0; k < kvo; ++k) {
-        c.setPixel(column, rows.row(x), color);
+        pixels.set(rows.row(x));
         x = core::sweepMap(a, x);
     }
     return x;

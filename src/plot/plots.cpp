@@ -54,9 +54,7 @@ int drawBasins(Canvas &c, const core::Viewport &vp, double a, std::int16_t trans
     const int h = vp.height;
     for (int i = 0; i <= vp.width - 2; ++i) {
         period = core::classifyOrbit(a, vp.worldX(i), transientSteps);
-        const Color col = colors[period];
-        for (int j = 1; j <= 15; ++j)
-            c.setPixel(i, h - j, col);
+        c.fillColumn(i, h - 15, h, colors[period]);
     }
     return period;
 }
