@@ -17,19 +17,27 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------- reading
 
-// Parses the real grammar; false on any text outside it or out of range.
-bool parseReal(std::string_view s, double &out)
+// Both number forms open with optional blanks and an optional sign; returns
+// the index of what follows.
+std::size_t skipBlanksAndSign(std::string_view s, bool &negative)
 {
     std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n && isBlank(s[i]))
+    while (i < s.size() && isBlank(s[i]))
         ++i;
-
-    bool negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         negative = s[i] == '-';
         ++i;
     }
+    return i;
+}
+
+// Parses the real grammar; false on any text outside it or out of range.
+bool parseReal(std::string_view s, double &out)
+{
+    const std::size_t n = s.size();
+    bool negative = false;
+    std::size_t i = skipBlanksAndSign(s, negative);
 
     // Significant digits with leading zeros dropped; the value is
     // digits × 10^scale.
@@ -121,15 +129,9 @@ bool parseReal(std::string_view s, double &out)
 
 bool parseInt(std::string_view s, std::int32_t &out)
 {
-    std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && isBlank(s[i]))
-        ++i;
     bool negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    std::size_t i = skipBlanksAndSign(s, negative);
     if (i >= n)
         return false;
     const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
