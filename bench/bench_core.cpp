@@ -25,8 +25,8 @@ using benchsupport::countAllocations;
 void stepsCounter(benchmark::State &state, double stepsPerOp)
 {
     // Seconds per step of the map, shown as ns.
-    state.counters["t_step"] = benchmark::Counter(stepsPerOp, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["t_step"] =
+        benchmark::Counter(stepsPerOp, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ClassifyOrbit(benchmark::State &state, double a, double x)
@@ -126,8 +126,8 @@ void BM_Proto_ClassifyLanes(benchmark::State &state, double a, double x, bool st
         proto::classifyLanes(a, xs, benchcommon::kTransient, ps, stopEarly);
         benchmark::DoNotOptimize(ps);
     }
-    state.counters["t_orbit"] = benchmark::Counter(proto::kLanes, benchmark::Counter::kIsIterationInvariantRate |
-                                                                      benchmark::Counter::kInvert);
+    state.counters["t_orbit"] =
+        benchmark::Counter(proto::kLanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     stepsCounter(state, double(steps));
 }
 BENCHMARK_CAPTURE(BM_Proto_ClassifyLanes, period1, 2.8, 0.3, false)->Unit(benchmark::kMicrosecond);
@@ -161,8 +161,8 @@ bool prototypeAgrees()
                         for (int l = 0; l < proto::kLanes; ++l, ++columns) {
                             const int want = core::classifyOrbit(a, xs[l], t);
                             if (ps[l] != want) {
-                                std::fprintf(stderr, "prototype differs: A=%.17g x=%.17g T=%d: %d, not %d\n", a,
-                                             xs[l], t, ps[l], want);
+                                std::fprintf(stderr, "prototype differs: A=%.17g x=%.17g T=%d: %d, not %d\n", a, xs[l],
+                                             t, ps[l], want);
                                 return false;
                             }
                         }
@@ -177,11 +177,29 @@ bool prototypeAgrees()
 // random bit patterns.
 bool roundingAgrees()
 {
-    std::vector<double> vs = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, -1.5, 32766.5, 32767.0, 32767.5, -32767.5, -32768.0,
-                              -32768.5, 1e300, -1e300, std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                              -std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
-                              4503599627370496.5, 0.49999999999999994, -0.49999999999999994};
+    std::vector<double> vs = {0.0,
+                              -0.0,
+                              0.5,
+                              1.5,
+                              2.5,
+                              -0.5,
+                              -1.5,
+                              32766.5,
+                              32767.0,
+                              32767.5,
+                              -32767.5,
+                              -32768.0,
+                              -32768.5,
+                              1e300,
+                              -1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::denorm_min(),
+                              4503599627370496.5,
+                              0.49999999999999994,
+                              -0.49999999999999994};
     std::mt19937_64 rng(7);
     for (int i = 0; i < 1000000; ++i) {
         const std::uint64_t bits = rng();

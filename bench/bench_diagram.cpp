@@ -73,7 +73,8 @@ SweepSetup setup(bool carry, int kvo)
 
 void perPoint(benchmark::State &state, const SweepSetup &k, int w)
 {
-    const double steps = k.carry ? k.s.nUst + double(w) * (k.s.propusk + k.s.kvo) : double(w) * (k.s.everyProp + k.s.kvo);
+    const double steps =
+        k.carry ? k.s.nUst + double(w) * (k.s.propusk + k.s.kvo) : double(w) * (k.s.everyProp + k.s.kvo);
     state.counters["t_step"] =
         benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -140,12 +141,12 @@ bool prototypeAgrees()
         bool carry, rightToLeft;
     };
     const Case cases[] = {
-        {2, 4.2, -1, 2.0273, 497, 424, 50, 100, true, false},   {2, 4.2, -1, 2.0273, 497, 424, 50, 70, false, false},
-        {2, 4.2, -1, 2.0273, 497, 424, 50, 100, true, true},    {2.5, 4, -0.1, 1.1, 301, 200, 300, 5, true, true},
-        {4.2, 2, -1, 2.0273, 333, 111, 40, 70, false, false},   {3.5, 3.5, 0, 1, 100, 64, 20, 0, false, false},
+        {2, 4.2, -1, 2.0273, 497, 424, 50, 100, true, false},    {2, 4.2, -1, 2.0273, 497, 424, 50, 70, false, false},
+        {2, 4.2, -1, 2.0273, 497, 424, 50, 100, true, true},     {2.5, 4, -0.1, 1.1, 301, 200, 300, 5, true, true},
+        {4.2, 2, -1, 2.0273, 333, 111, 40, 70, false, false},    {3.5, 3.5, 0, 1, 100, 64, 20, 0, false, false},
         {3.8, 3.9, 0.45, 0.55, 250, 300, 200, 70, false, false}, {2, 4.2, -1, 2.0273, 7, 50, 50, 70, false, false},
-        {2, 4.2, -1, 2.0273, 60, 50, 0, 70, false, false},      {0, 5, -3, 3, 3700, 2100, 50, 100, true, false},
-        {0, 5, -3, 3, 3700, 2100, 50, 70, false, false},        {3.99, 4.01, 1e-9, 2e-9, 129, 40, 60, 3, false, false},
+        {2, 4.2, -1, 2.0273, 60, 50, 0, 70, false, false},       {0, 5, -3, 3, 3700, 2100, 50, 100, true, false},
+        {0, 5, -3, 3, 3700, 2100, 50, 70, false, false},         {3.99, 4.01, 1e-9, 2e-9, 129, 40, 60, 3, false, false},
     };
     for (const Case &k : cases) {
         for (Impl impl : {Impl::Prototype, Impl::PrototypeOneByOne, Impl::PrototypeRoundingOnly}) {

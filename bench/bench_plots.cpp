@@ -256,7 +256,9 @@ void BM_Proto_DrawBasins(benchmark::State &state, bool worst, proto::StripWrite 
     Canvas c(w, h);
     const core::Viewport vp = stripViewport(worst, w, h);
     const double a = stripA(worst);
-    auto op = [&] { benchmark::DoNotOptimize(proto::drawBasins(c, vp, a, kTransient, palettes().canvas, write, stopEarly)); };
+    auto op = [&] {
+        benchmark::DoNotOptimize(proto::drawBasins(c, vp, a, kTransient, palettes().canvas, write, stopEarly));
+    };
     countAllocations(state, op);
     for (auto _ : state)
         op();
@@ -295,10 +297,12 @@ bool prototypeAgrees()
         std::int16_t transient;
     };
     const Case cases[] = {
-        {-1, 3, 3.5, 440, 333, 500},     {-1, 3, 3.5, 3640, 2000, 500},  {0, 1, 4.0, 440, 333, 500},
-        {0, 1, 4.0, 3640, 2000, 500},    {-1, 3, 3.2, 441, 20, 500},     {-1, 3, 3.83, 17, 10, 500},
-        {0.2, 0.8, 3.56, 300, 15, 0},    {-1000.5, 1000.5, 3.9, 500, 40, 500}, {-1, 3, 4.5, 100, 100, 500},
-        {0.49, 0.51, 3.5699, 257, 64, -3}, {-1, 3, 3.5, 2, 30, 500},     {-1, 3, 3.5, 1, 30, 500},
+        {-1, 3, 3.5, 440, 333, 500},  {-1, 3, 3.5, 3640, 2000, 500},
+        {0, 1, 4.0, 440, 333, 500},   {0, 1, 4.0, 3640, 2000, 500},
+        {-1, 3, 3.2, 441, 20, 500},   {-1, 3, 3.83, 17, 10, 500},
+        {0.2, 0.8, 3.56, 300, 15, 0}, {-1000.5, 1000.5, 3.9, 500, 40, 500},
+        {-1, 3, 4.5, 100, 100, 500},  {0.49, 0.51, 3.5699, 257, 64, -3},
+        {-1, 3, 3.5, 2, 30, 500},     {-1, 3, 3.5, 1, 30, 500},
     };
     for (const Case &k : cases) {
         const core::Viewport vp{k.minX, k.maxX, -1, 2, k.w, k.h};

@@ -60,8 +60,14 @@ double diagramF(double a, double x)
 }
 
 // The viewport's transforms, rounded without a libm call.
-int screenX(const core::Viewport &vp, double x) { return proto::toPixel(vp.width * (x - vp.minX) / (vp.maxX - vp.minX)); }
-int screenY(const core::Viewport &vp, double y) { return proto::toPixel(vp.height * (vp.maxY - y) / (vp.maxY - vp.minY)); }
+int screenX(const core::Viewport &vp, double x)
+{
+    return proto::toPixel(vp.width * (x - vp.minX) / (vp.maxX - vp.minX));
+}
+int screenY(const core::Viewport &vp, double y)
+{
+    return proto::toPixel(vp.height * (vp.maxY - y) / (vp.maxY - vp.minY));
+}
 
 int valueToRow(const Sweep &s, int h, double x) { return proto::sweepRow(x, h, s.maxY, s.minY); }
 
@@ -115,7 +121,10 @@ int classify(double a, double x, int transientSteps, std::uint64_t *steps)
 
 void clear(Pixels &p, std::uint32_t c) { std::fill(p.px.begin(), p.px.end(), c); }
 
-void copy(Pixels &dst, const Pixels &src) { std::memcpy(dst.px.data(), src.px.data(), src.px.size() * sizeof(std::uint32_t)); }
+void copy(Pixels &dst, const Pixels &src)
+{
+    std::memcpy(dst.px.data(), src.px.data(), src.px.size() * sizeof(std::uint32_t));
+}
 
 int strip(Pixels &p, const core::Viewport &vp, double a, int transientSteps, const Palette &colors)
 {
@@ -166,8 +175,8 @@ void plot(Pixels &p, const core::Viewport &vp, double a)
     }
 }
 
-void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int transientSteps,
-            const Palette &colors, bool withStrip, double x0, int steps)
+void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int transientSteps, const Palette &colors,
+            bool withStrip, double x0, int steps)
 {
     plot(map, vp, a);
     if (withStrip)

@@ -46,8 +46,8 @@ void plot(Pixels &p, const core::Viewport &vp, double a);
 // A whole redraw of the main window: plot, strip when asked, the orbit from
 // x0 classified and drawn as a cobweb of `steps` steps, and the time series
 // cleared and drawn as a polyline.
-void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int transientSteps,
-            const Palette &colors, bool withStrip, double x0, int steps);
+void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int transientSteps, const Palette &colors,
+            bool withStrip, double x0, int steps);
 
 // The bifurcation sweep over `p` (cleared to black first): A from minPar by
 // (maxPar - minPar) / width per column, rows from maxY at the top to minY one

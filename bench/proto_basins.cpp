@@ -42,8 +42,14 @@ void transient(Lanes &s, __m128d a, int n)
         step<AAbove4>(s, a);
 }
 
-inline bool within(double v, double ref) { return std::fabs(static_cast<long double>(v) - ref) < core::kCycleTolerance; }
-inline bool beyond(double v, double ref) { return std::fabs(static_cast<long double>(v) - ref) > core::kCycleTolerance; }
+inline bool within(double v, double ref)
+{
+    return std::fabs(static_cast<long double>(v) - ref) < core::kCycleTolerance;
+}
+inline bool beyond(double v, double ref)
+{
+    return std::fabs(static_cast<long double>(v) - ref) > core::kCycleTolerance;
+}
 
 template <bool AAbove4>
 void tail(Lanes &s, __m128d av, int (&period)[kLanes], bool stopEarly)
@@ -57,7 +63,7 @@ void tail(Lanes &s, __m128d av, int (&period)[kLanes], bool stopEarly)
     int q[kLanes] = {};    // 0 while the lane is still searching
     int last[kLanes] = {}; // the last iterate the lane's verification looks at: 11 q - 1
     bool settled[kLanes] = {};
-    int open = kLanes;     // lanes whose verdict is still to be found
+    int open = kLanes; // lanes whose verdict is still to be found
     int lastOfAll = 0;
     int k = 1;
     for (; open > 0; ++k) {

@@ -35,8 +35,7 @@ struct Target {
     QRgb *column(int x) const { return unsigned(x) < unsigned(w) ? bits + x : nullptr; }
 };
 
-inline double plotColumn(const Target &t, int col, const plot::DiagramRows &rows, double a, double x, int kvo,
-                         QRgb px)
+inline double plotColumn(const Target &t, int col, const plot::DiagramRows &rows, double a, double x, int kvo, QRgb px)
 {
     QRgb *column = t.column(col);
     if (!column) {

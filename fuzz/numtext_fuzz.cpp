@@ -43,10 +43,10 @@ namespace {
     std::abort();
 }
 
-#define CHECK(cond, what, text, v)                                                                                    \
-    do {                                                                                                              \
-        if (!(cond))                                                                                                  \
-            fail(what, text, v);                                                                                      \
+#define CHECK(cond, what, text, v)                                                                                     \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            fail(what, text, v);                                                                                       \
     } while (0)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -79,15 +79,15 @@ enum RealState { RStart, RSign, RInt, RComma, RFrac, RE, RESign, RExp, RTail, RR
 
 constexpr RealState kRealNext[RStateCount][ClassCount] = {
     //            Blank    Sign     Digit    Comma    Exp      Other
-    /* RStart */ {RStart,  RSign,   RInt,    RComma,  RReject, RReject},
-    /* RSign  */ {RReject, RReject, RInt,    RComma,  RReject, RReject},
-    /* RInt   */ {RTail,   RReject, RInt,    RComma,  RE,      RReject},
-    /* RComma */ {RTail,   RReject, RFrac,   RReject, RE,      RReject},
-    /* RFrac  */ {RTail,   RReject, RFrac,   RReject, RE,      RReject},
-    /* RE     */ {RReject, RESign,  RExp,    RReject, RReject, RReject},
-    /* RESign */ {RReject, RReject, RExp,    RReject, RReject, RReject},
-    /* RExp   */ {RTail,   RReject, RExp,    RReject, RReject, RReject},
-    /* RTail  */ {RTail,   RReject, RReject, RReject, RReject, RReject},
+    /* RStart */ {RStart, RSign, RInt, RComma, RReject, RReject},
+    /* RSign  */ {RReject, RReject, RInt, RComma, RReject, RReject},
+    /* RInt   */ {RTail, RReject, RInt, RComma, RE, RReject},
+    /* RComma */ {RTail, RReject, RFrac, RReject, RE, RReject},
+    /* RFrac  */ {RTail, RReject, RFrac, RReject, RE, RReject},
+    /* RE     */ {RReject, RESign, RExp, RReject, RReject, RReject},
+    /* RESign */ {RReject, RReject, RExp, RReject, RReject, RReject},
+    /* RExp   */ {RTail, RReject, RExp, RReject, RReject, RReject},
+    /* RTail  */ {RTail, RReject, RReject, RReject, RReject, RReject},
     /* RReject*/ {RReject, RReject, RReject, RReject, RReject, RReject},
 };
 
@@ -126,7 +126,7 @@ enum IntState { IStart, ISign, IDigits, IReject, IStateCount };
 
 constexpr IntState kIntNext[IStateCount][ClassCount] = {
     //            Blank    Sign     Digit    Comma    Exp      Other
-    /* IStart */ {IStart,  ISign,   IDigits, IReject, IReject, IReject},
+    /* IStart */ {IStart, ISign, IDigits, IReject, IReject, IReject},
     /* ISign  */ {IReject, IReject, IDigits, IReject, IReject, IReject},
     /* IDigits*/ {IReject, IReject, IDigits, IReject, IReject, IReject},
     /* IReject*/ {IReject, IReject, IReject, IReject, IReject, IReject},

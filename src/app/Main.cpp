@@ -88,8 +88,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
         s->setPopupMenu(PopupMenu1);
     ui.SpinButton1->onUpClick = [this] { SpinButton1UpClick(ui.SpinButton1); };
     ui.SpinButton1->onDownClick = [this] { SpinButton1DownClick(ui.SpinButton1); };
-    for (SpinButton *s : {ui.SpinButton5, ui.SpinButton6, ui.SpinButton7, ui.SpinButton8, ui.SpinButton9,
-                          ui.SpinButton10}) {
+    for (SpinButton *s :
+         {ui.SpinButton5, ui.SpinButton6, ui.SpinButton7, ui.SpinButton8, ui.SpinButton9, ui.SpinButton10}) {
         s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
         s->onDownClick = [this, s] { SpinButtonXYDownClick(s); };
     }

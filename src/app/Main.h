@@ -33,8 +33,8 @@ public:
     double MinY = 0;
     double MaxX = 0;
     double MaxY = 0;
-    double *DragEdgeX = nullptr;   // &MinX or &MaxX during a drag
-    double *DragEdgeY = nullptr;   // &MinY or &MaxY during a drag
+    double *DragEdgeX = nullptr; // &MinX or &MaxX during a drag
+    double *DragEdgeY = nullptr; // &MinY or &MaxY during a drag
     std::int16_t DragLastX = 0;
     std::int16_t DragLastY = 0;
     std::int16_t TransientSteps = 0;

@@ -13,15 +13,9 @@ using i64 = std::int64_t;
 using u64 = std::uint64_t;
 
 // 0x00BBGGRR -> 0xffRRGGBB; the unused top byte of a colour is ignored.
-constexpr QRgb toRgb(Color c)
-{
-    return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu);
-}
+constexpr QRgb toRgb(Color c) { return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu); }
 
-constexpr Color fromRgb(QRgb p)
-{
-    return ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16);
-}
+constexpr Color fromRgb(QRgb p) { return ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16); }
 
 bool isNoPixel(int x, int y) { return x == kNoPixel || y == kNoPixel; }
 
@@ -58,10 +52,7 @@ QuotRem mulDiv(u64 a, u64 b, u64 m)
 
 } // namespace
 
-Canvas::Canvas(int width, int height)
-{
-    resize(width, height);
-}
+Canvas::Canvas(int width, int height) { resize(width, height); }
 
 void Canvas::resize(int width, int height)
 {

@@ -70,8 +70,8 @@ public:
 private:
     QImage img_;
     int w_ = 0, h_ = 0;
-    Color pen_ = 0x000000;      // black pen
-    Color brush_ = 0xFFFFFF;    // white brush
+    Color pen_ = 0x000000;   // black pen
+    Color brush_ = 0xFFFFFF; // white brush
     int px_ = 0, py_ = 0;
     // The colours converted once to the image's 0xffRRGGBB pixels.
     QRgb penRgb_ = 0xff000000u;

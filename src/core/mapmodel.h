@@ -82,14 +82,8 @@ struct Viewport {
         const double d = height * (maxY - y);
         return toPixel(d / (maxY - minY));
     }
-    double worldX(int column) const
-    {
-        return (static_cast<double>(column) / width) * (maxX - minX) + minX;
-    }
-    double worldY(int row) const
-    {
-        return (1.0 - static_cast<double>(row) / height) * (maxY - minY) + minY;
-    }
+    double worldX(int column) const { return (static_cast<double>(column) / width) * (maxX - minX) + minX; }
+    double worldY(int row) const { return (1.0 - static_cast<double>(row) / height) * (maxY - minY) + minY; }
 };
 
 } // namespace core

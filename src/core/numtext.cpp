@@ -112,8 +112,7 @@ bool parseReal(std::string_view s, double &out)
     digits.push_back('e');
     digits += std::to_string(scale);
     double v = 0.0;
-    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v,
-                             std::chars_format::scientific);
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::scientific);
     if (r.ec == std::errc::result_out_of_range) {
         if (top > 0)
             return false; // overflow to infinity
@@ -179,8 +178,7 @@ struct Decimal {
 Decimal exactExpansion(double a, int keep)
 {
     std::array<char, kMaxDigits + 16> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a,
-                           std::chars_format::scientific, kMaxDigits);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, kMaxDigits);
     std::string_view t(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
     const std::size_t ePos = t.find('e');
     const std::size_t room = static_cast<std::size_t>(std::max(keep, 0)) + 1;

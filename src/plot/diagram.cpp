@@ -26,8 +26,8 @@ double iterate(double a, double x, int n)
     return x;
 }
 
-void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLeft, double step, int propusk,
-                  int kvo, Color color, SweepState &s)
+void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLeft, double step, int propusk, int kvo,
+                  Color color, SweepState &s)
 {
     // Locals, so that the compiler keeps the orbit in registers.
     double a = s.par, x = s.x;

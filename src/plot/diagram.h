@@ -32,8 +32,8 @@ double iterate(double a, double x, int n);
 // by `step` after each column, or right to left from column width - 1, A
 // falling by `step`. Each column skips `propusk` steps, then plots `kvo`
 // points, each followed by one more step.
-void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLeft, double step, int propusk,
-                  int kvo, Color color, SweepState &s);
+void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLeft, double step, int propusk, int kvo,
+                  Color color, SweepState &s);
 
 // Columns 0 to width - 1, each orbit restarted from startX: `everyProp` steps
 // skipped, then `kvo` points plotted; A rises by `step` after each column.

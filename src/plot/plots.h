@@ -35,11 +35,11 @@ int drawBasins(Canvas &c, const core::Viewport &vp, double a, std::int16_t trans
 
 // What one drawing of an orbit needs besides the canvases.
 struct OrbitDrawing {
-    double x = 0;                 // start point
-    std::uint16_t steps = 0;      // N, as an unsigned 16-bit count
-    bool skipping = false;        // skip `skip` iterates first, no arrow
-    std::uint16_t skip = 0;       // T
-    bool byLines = true;          // time series as a polyline, else single pixels
+    double x = 0;            // start point
+    std::uint16_t steps = 0; // N, as an unsigned 16-bit count
+    bool skipping = false;   // skip `skip` iterates first, no arrow
+    std::uint16_t skip = 0;  // T
+    bool byLines = true;     // time series as a polyline, else single pixels
 };
 
 // The cobweb on `map` (added to what it shows) and the time series of the same

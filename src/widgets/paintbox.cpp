@@ -13,10 +13,7 @@
 
 namespace {
 // Mouse positions are 16-bit in the handlers.
-int clamp16(qreal v)
-{
-    return static_cast<int>(std::clamp<qreal>(std::floor(v), -32768, 32767));
-}
+int clamp16(qreal v) { return static_cast<int>(std::clamp<qreal>(std::floor(v), -32768, 32767)); }
 // Posted to the box to run its paint handler after the current event.
 const QEvent::Type kRunPaint = static_cast<QEvent::Type>(QEvent::registerEventType());
 } // namespace
