@@ -30,4 +30,13 @@ void countAllocations(benchmark::State &state, Op &&op)
     state.counters["allocs"] = static_cast<double>(allocations() - before);
 }
 
+// A benchmark's body: the allocations of one call counted, then the timed loop.
+template <typename Op>
+void measure(benchmark::State &state, Op &&op)
+{
+    countAllocations(state, op);
+    for (auto _ : state)
+        op();
+}
+
 } // namespace benchsupport

@@ -20,7 +20,7 @@
 
 namespace {
 
-using benchsupport::countAllocations;
+using benchsupport::measure;
 
 void stepsCounter(benchmark::State &state, double stepsPerOp)
 {
@@ -40,9 +40,7 @@ void BM_ClassifyOrbit(benchmark::State &state, double a, double x)
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(core::classifyOrbit(a, x, benchcommon::kTransient));
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     state.counters["period"] = period;
     stepsCounter(state, double(steps));
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using benchsupport::countAllocations;
+using benchsupport::measure;
 using namespace benchcommon;
 
 void boxSizes(benchmark::internal::Benchmark *b)
@@ -93,9 +93,7 @@ void BM_Sweep(benchmark::State &state, bool carry, int kvo, Impl impl)
     Canvas c(w, h);
     const SweepSetup k = setup(carry, kvo);
     auto op = [&] { sweepOnCanvas(c, k, impl); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     perPoint(state, k, w);
 }
 BENCHMARK_CAPTURE(BM_Sweep, carry, true, 50, Impl::Library)->Apply(boxSizes);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using benchsupport::countAllocations;
+using benchsupport::measure;
 using namespace benchcommon;
 
 struct Palettes {
@@ -73,9 +73,7 @@ void BM_DrawAxes(benchmark::State &state)
         plot::drawAxes(c, vp);
         benchmark::ClobberMemory();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK(BM_DrawAxes)->Apply(plotSizes);
 
@@ -88,9 +86,7 @@ void BM_DrawGraph(benchmark::State &state)
         plot::drawGraph(c, vp, kA);
         benchmark::ClobberMemory();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK(BM_DrawGraph)->Apply(plotSizes);
 
@@ -101,9 +97,7 @@ void BM_DrawBasins(benchmark::State &state, bool worst)
     const core::Viewport vp = stripViewport(worst, w, h);
     const double a = stripA(worst);
     auto op = [&] { benchmark::DoNotOptimize(plot::drawBasins(c, vp, a, kTransient, palettes().canvas)); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     perStep(state, stripSteps(vp, a));
 }
 BENCHMARK_CAPTURE(BM_DrawBasins, default, false)->Apply(plotSizes);
@@ -121,9 +115,7 @@ void BM_DrawOrbit(benchmark::State &state)
         plot::drawOrbit(map, time, vp, kA, d);
         benchmark::ClobberMemory();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK(BM_DrawOrbit)->Apply(plotSizes);
 
@@ -152,9 +144,7 @@ void BM_PlotRedraw(benchmark::State &state, bool withStrip)
         plot::drawOrbit(map, time, vp, kA, d);
         benchmark::ClobberMemory();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK_CAPTURE(BM_PlotRedraw, default, false)->Apply(plotSizes);
 BENCHMARK_CAPTURE(BM_PlotRedraw, basins, true)->Apply(plotSizes);
@@ -170,9 +160,7 @@ void BM_CanvasNewSize(benchmark::State &state)
         c.resize(w, h + (odd ? 1 : 0));
         benchmark::ClobberMemory();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK(BM_CanvasNewSize)->Apply(plotSizesAndFull);
 
@@ -259,9 +247,7 @@ void BM_Proto_DrawBasins(benchmark::State &state, bool worst, proto::StripWrite 
     auto op = [&] {
         benchmark::DoNotOptimize(proto::drawBasins(c, vp, a, kTransient, palettes().canvas, write, stopEarly));
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     perStep(state, stripSteps(vp, a));
 }
 void BM_Proto_DrawBasinsScalar(benchmark::State &state, bool worst)

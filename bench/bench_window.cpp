@@ -25,6 +25,7 @@
 namespace {
 
 using benchsupport::countAllocations;
+using benchsupport::measure;
 using namespace benchcommon;
 
 TMainForm *g_main = nullptr;
@@ -139,9 +140,7 @@ void BM_RedrawMapping(benchmark::State &state, bool basins)
     if (!mainAt(state, sizeOf(state), basins))
         return;
     auto op = [] { g_main->RedrawMapping(); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     state.counters["period"] = g_main->Period;
 }
 BENCHMARK_CAPTURE(BM_RedrawMapping, default, false)->Apply(bothSizes);
@@ -152,9 +151,7 @@ void BM_MainDrawBasins(benchmark::State &state)
     if (!mainAt(state, sizeOf(state), false))
         return;
     auto op = [] { g_main->DrawBasins(); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK(BM_MainDrawBasins)->Apply(bothSizes);
 
@@ -205,9 +202,7 @@ void BM_DragStep(benchmark::State &state)
         odd = !odd;
         m.MappingMouseMove(m.ui.Mapping, {}, x + (odd ? 1 : 0), y + (odd ? 1 : 0));
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     m.MappingMouseUp(m.ui.Mapping, Qt::MiddleButton, {}, x, y);
 }
 BENCHMARK(BM_DragStep)->Apply(bothSizes);
@@ -246,9 +241,7 @@ void BM_Proto_RedrawMappingBasins(benchmark::State &state, bool onScreen)
         if (onScreen)
             QCoreApplication::processEvents();
     };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK_CAPTURE(BM_Proto_RedrawMappingBasins, offScreen, false)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_Proto_RedrawMappingBasins, onScreen, true)->Apply(bothSizes);
@@ -294,9 +287,7 @@ void BM_DrawDiagram(benchmark::State &state, bool carry, const char *kvo)
     if (!bifurcAt(state, boxSizeOf(state), carry, kvo))
         return;
     auto op = [] { g_bifurc->DrawDiagram(); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
 }
 BENCHMARK_CAPTURE(BM_DrawDiagram, carry, true, "50")->Apply(bothBoxSizes);
 BENCHMARK_CAPTURE(BM_DrawDiagram, fresh, false, "50")->Apply(bothBoxSizes);
@@ -313,9 +304,7 @@ void BM_PaintBifurcD(benchmark::State &state)
     auto handler = box->onPaint;
     box->onPaint = nullptr;
     auto op = [box] { box->repaint(); };
-    countAllocations(state, op);
-    for (auto _ : state)
-        op();
+    measure(state, op);
     box->onPaint = handler;
 }
 BENCHMARK(BM_PaintBifurcD)->Apply(bothBoxSizes);
