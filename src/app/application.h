@@ -1,11 +1,18 @@
-// Application-wide settings: the title and the look of hints.
+// Application-wide settings: the title, the identity on the desktop, Qt's
+// own texts, and the look of hints.
 #pragma once
 
 #include "canvas/canvas.h"
 
 class QApplication;
 
-// Names the program ("Таврон") and installs the style that gives hints their delay.
+// The name the desktop knows the program by: its desktop entry, icon,
+// AppStream component and window class.
+extern const char *const applicationId;
+
+// Names the program ("Таврон") and gives it its identity on the desktop and
+// its icon, loads Qt's own Russian texts and installs the style that gives
+// hints their delay.
 void setupApplication(QApplication &app);
 
 // The windows' font: a sans-serif face of 11 pixels with the metrics of the
