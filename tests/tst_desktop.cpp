@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -168,6 +170,7 @@ private slots:
         QTest::newRow("error box") << "error box";
         QTest::newRow("edit box menu, main window") << "main edit";
         QTest::newRow("edit box menu, bifurcation window") << "bifurc edit";
+        QTest::newRow("scroll bar menu, settings panel") << "scroll bar";
     }
     void qtTextsInRussian()
     {
@@ -187,6 +190,21 @@ private slots:
             readModalButtons(&texts);
             errors::report(QStringLiteral("'x' is not a valid floating point value"));
             QCOMPARE(texts.size(), 1);
+        } else if (where == QLatin1String("scroll bar")) {
+            // The scroll bar builds its menu as it opens it.
+            QScrollBar *bar = w.main->ui.ScrollBox1->verticalScrollBar();
+            QTimer::singleShot(0, [&texts] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction *a : menu->actions())
+                    if (!a->isSeparator())
+                        texts << a->text();
+                menu->close();
+            });
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(bar, &e);
+            QVERIFY(texts.size() >= 7);
         } else {
             QLineEdit *edit = where == QLatin1String("main edit") ? static_cast<QLineEdit *>(w.main->ui.ParamA)
                                                                    : static_cast<QLineEdit *>(w.bifurc->ui.KvoEdit);
