@@ -80,6 +80,23 @@ diagram_shows() {
     black=$(echo "$c" | awk '/#000000/ {sub(":", "", $1); print $1}')
     [ "${black:-0}" -gt 100000 ] && echo "$c" | grep -q '#FFFF00'
 }
+# Takes a step's screenshot until the check (a command given the step's
+# name) holds, at most 10 s: a busy machine may draw late.
+shot_until() {
+    for _ in $(seq 1 20); do
+        shot "$1"
+        if "$2" "$1"; then
+            # Once more when any opening or closing animation has ended.
+            sleep 0.5
+            shot "$1"
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+graph_shows() { colours "$1" 600x600+20+60 | grep -q '#0000FF'; }
+diagram_hidden() { ! diagram_shows "$1"; }
 # Waits up to 20 s for a window of this exact caption on Xwayland; prints its id.
 find_window() {
     for _ in $(seq 1 100); do
@@ -122,9 +139,7 @@ main=$(find_window 'Нелинейное отображение' --onlyvisible) 
     || fail "no main window on Xwayland: the X platform was not chosen"
 wait_for 'case "$(net_state $main)" in *MAXIMIZED_VERT*) true ;; *) false ;; esac' \
     || fail "main window not maximized: $(net_state "$main")"
-sleep 1.5
-shot 1-start
-colours 1-start 600x600+20+60 | grep -q '#0000FF' || fail "1: no blue graph"
+shot_until 1-start graph_shows || fail "1: no blue graph"
 
 # 2. The button opens the bifurcation diagram, maximized and in front.
 set -- $(button_place "$main")
@@ -134,17 +149,13 @@ point "$bx" "$by"
 outer xdotool click 1
 bif=$(find_window 'Бифуркационная диаграмма' --onlyvisible) || fail "2: the bifurcation window did not open"
 wait_for 'same_window "$(active)" "$bif"' || fail "2: the bifurcation window is not active"
-sleep 1.5
-shot 2-bifurc
-diagram_shows 2-bifurc || fail "2: no yellow diagram"
+shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
 
 # 3. Minimized by the compositor's own key (Super+H).
 outer xdotool key super+h
 wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
     || fail "3: not minimized: $(net_state "$bif")"
-sleep 1
-shot 3-minimized
-diagram_shows 3-minimized && fail "3: the diagram still shows"
+shot_until 3-minimized diagram_hidden || fail "3: the diagram still shows"
 
 # 4. The button once more: the window comes back, in front and active.
 point "$bx" "$by"
@@ -152,9 +163,7 @@ outer xdotool click 1
 wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
     || fail "4: still minimized: $(net_state "$bif")"
 wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
-sleep 1.5
-shot 4-reopened
-diagram_shows 4-reopened || fail "4: the diagram is not in front"
+shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
 
 # 5. A double click on the diagram hands A back and hides the window; the
 # main window draws the map for the new A.
@@ -162,13 +171,11 @@ point 200 300
 outer xdotool click --repeat 2 --delay 80 1
 wait_for '! xdotool search --onlyvisible --name "^Бифуркационная диаграмма\$" >/dev/null 2>&1' \
     || fail "5: the bifurcation window stayed"
-sleep 1.5
-shot 5-handback
-diagram_shows 5-handback && fail "5: the diagram still shows"
-colours 5-handback 600x600+20+60 | grep -q '#0000FF' || fail "5: no blue graph"
-[ "$(convert "$shots/mutter-1-start.png" "$shots/mutter-5-handback.png" -crop 600x600+20+60 +repage \
-    -metric AE -compare -format %[distortion] info: 2>/dev/null || true)" != 0 ] \
-    || fail "5: the main window's plot did not change"
+main_redrawn() {
+    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/mutter-1-start.png" "$shots/mutter-$1.png" \
+        -crop 600x600+20+60 +repage -metric AE -compare -format %[distortion] info: 2>/dev/null || true)" != 0 ]
+}
+shot_until 5-handback main_redrawn || fail "5: the main window did not draw the map for the new A"
 
 # 6. Alt+F4 closes the main window; the program ends with code 0.
 point 300 10
