@@ -4,16 +4,17 @@
 # files Debian asks of every package (copyright, changelog).
 
 include(GNUInstallDirs)
+# Folders the install creates are rwxr-xr-x whatever the umask, as Debian wants.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(TAVRON_MAINTAINER "Tavron maintainers <maintainers@users.noreply.c-seed-357090f5.example>"
-    CACHE STRING "The package's Maintainer field")
+set(TAVRON_MAINTAINER "Tavron maintainers <maintainers@users.noreply.c-seed-357090f5.example>")
 # What the program loads at run time that no library link shows:
 # Qt's own Russian texts of the standard dialog buttons, the windows' font,
 # and DejaVu for the dialogs' default sans-serif (with Liberation alone,
 # fontconfig answers sans-serif with Liberation Mono). Qt's X11 platform
 # plugin ships in libqt6gui6, which the link to Qt Gui already brings in.
-set(TAVRON_DEB_RUNTIME_DEPENDS "qt6-translations-l10n, fonts-liberation2, fonts-dejavu-core"
-    CACHE STRING "Run-time dependencies of the package beyond those dpkg-shlibdeps finds")
+set(TAVRON_DEB_RUNTIME_DEPENDS "qt6-translations-l10n, fonts-liberation2, fonts-dejavu-core")
 
 # Debian keeps manual pages and changelogs compressed, without a time stamp
 # in the gzip header so that two builds give the same bytes.
@@ -23,14 +24,16 @@ file(MAKE_DIRECTORY ${_pkg_dir})
 
 # A native package's changelog: one entry, dated with this version's release.
 set(_pkg_date "Tue, 22 Dec 2026 12:00:00 +0000")
-file(WRITE ${_pkg_dir}/changelog
+# Written beside and copied only when the text changed, so nothing rebuilds.
+file(WRITE ${_pkg_dir}/changelog.new
 "tavron (${PROJECT_VERSION}) unstable; urgency=medium
 
   * Release ${PROJECT_VERSION}.
 
  -- ${TAVRON_MAINTAINER}  ${_pkg_date}
 ")
-file(WRITE ${_pkg_dir}/copyright
+configure_file(${_pkg_dir}/changelog.new ${_pkg_dir}/changelog COPYONLY)
+file(WRITE ${_pkg_dir}/copyright.new
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: tavron
 
@@ -39,6 +42,7 @@ Copyright: 2026 ${TAVRON_MAINTAINER}
 License: all-rights-reserved
  The project has not chosen a licence yet; no licence is granted.
 ")
+configure_file(${_pkg_dir}/copyright.new ${_pkg_dir}/copyright COPYONLY)
 
 # The manual page carries the project's version.
 configure_file(${PROJECT_SOURCE_DIR}/data/tavron.1 ${_pkg_dir}/tavron.1 @ONLY)
@@ -152,6 +156,4 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
