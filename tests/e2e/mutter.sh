@@ -5,7 +5,11 @@
 # bifurcation window opens, is minimized, comes back in front when opened
 # again, hands A back with a double click; closing the main window ends the
 # program with code 0. A screenshot of every step: mutter-1-start.png ...
-# Usage: mutter.sh path/to/tavron folder-for-screenshots
+# With E2E_PLATFORM=wayland the user names Qt's Wayland platform instead
+# (QT_QPA_PLATFORM=wayland for the program alone): the same steps, judged
+# from the screen alone (mutter-wayland-*.png); exit code 77 (skipped) when
+# Qt has no Wayland platform plugin.
+# Usage: [E2E_PLATFORM=wayland] mutter.sh path/to/tavron folder-for-screenshots
 # Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -27,10 +31,12 @@ compositor)
     export RESULT="$result"
     dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
         >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
-    if [ -f "$result" ] && grep -q '^PASS' "$result"; then
+    if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
         cat "$result"
+        rc=0
+        grep -q '^SKIP' "$result" && rc=77
         rm -rf "$XDG_RUNTIME_DIR"
-        exit 0
+        exit $rc
     fi
     [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
     echo "--- mutter's log:"
@@ -63,7 +69,10 @@ fail() {
 }
 # Input and screenshots go through the X server that shows mutter's window.
 outer() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="$OUTER_XAUTHORITY" "$@"; }
-shot() { outer import -window root "$shots/mutter-$1.png"; }
+wayland=""
+label="X11 through Xwayland"
+[ "${E2E_PLATFORM:-}" = wayland ] && wayland=wayland- label="Qt's Wayland platform"
+shot() { outer import -window root "$shots/mutter-$wayland$1.png"; }
 # Mutter follows relative pointer motion only: into the corner, then onto the place.
 point() {
     outer xdotool mousemove_relative -- -$((2 * W)) -$((2 * H))
@@ -72,7 +81,7 @@ point() {
     sleep 0.3
 }
 # Colours in a region of a step's screenshot: WxH+X+Y.
-colours() { convert "$shots/mutter-$1.png" -crop "$2" +repage -format %c histogram:info:-; }
+colours() { convert "$shots/mutter-$wayland$1.png" -crop "$2" +repage -format %c histogram:info:-; }
 # The diagram is in front on the left of the screen: its ground is black,
 # the main window's plot white, and its points are yellow.
 diagram_shows() {
@@ -132,47 +141,71 @@ button_place() {
 mw=$(outer xwininfo -root -children | awk '/"mutter"/ {print $1; exit}')
 [ -n "$mw" ] && outer xdotool windowfocus "$mw" || fail "no mutter window"
 
-# 1. Start: the main window comes up maximized on Xwayland.
-"$bin" >"$log" 2>&1 &
-app=$!
-main=$(find_window 'Нелинейное отображение' --onlyvisible) \
-    || fail "no main window on Xwayland: the X platform was not chosen"
-wait_for 'case "$(net_state $main)" in *MAXIMIZED_VERT*) true ;; *) false ;; esac' \
-    || fail "main window not maximized: $(net_state "$main")"
-shot_until 1-start graph_shows || fail "1: no blue graph"
+# 1. Start: the main window comes up maximized (on Xwayland, unless the
+# user named Wayland).
+if [ -n "$wayland" ]; then
+    QT_QPA_PLATFORM=wayland "$bin" >"$log" 2>&1 &
+    app=$!
+    if ! shot_until 1-start graph_shows; then
+        grep -q 'platform plugin "wayland"' "$log" && { echo "SKIP: Qt has no Wayland platform plugin" >"$RESULT"; exit 0; }
+        fail "1: no blue graph"
+    fi
+    # The client's top: the first row of the plot's black frame.
+    top=$(convert "$shots/mutter-${wayland}1-start.png" -crop 1x200+200+0 +repage txt:- \
+        | awk -F'[,:]' '/#000000/ {print $2; exit}')
+    [ -n "$top" ] || fail "1: no plot frame"
+    bx=$((W - 100))
+    by=$((top + 313))
+else
+    "$bin" >"$log" 2>&1 &
+    app=$!
+    main=$(find_window 'Нелинейное отображение' --onlyvisible) \
+        || fail "no main window on Xwayland: the X platform was not chosen"
+    wait_for 'case "$(net_state $main)" in *MAXIMIZED_VERT*) true ;; *) false ;; esac' \
+        || fail "main window not maximized: $(net_state "$main")"
+    shot_until 1-start graph_shows || fail "1: no blue graph"
+    set -- $(button_place "$main")
+    bx=$1
+    by=$2
+fi
 
 # 2. The button opens the bifurcation diagram, maximized and in front.
-set -- $(button_place "$main")
-bx=$1
-by=$2
 point "$bx" "$by"
 outer xdotool click 1
-bif=$(find_window 'Бифуркационная диаграмма' --onlyvisible) || fail "2: the bifurcation window did not open"
-wait_for 'same_window "$(active)" "$bif"' || fail "2: the bifurcation window is not active"
+if [ -z "$wayland" ]; then
+    bif=$(find_window 'Бифуркационная диаграмма' --onlyvisible) || fail "2: the bifurcation window did not open"
+    wait_for 'same_window "$(active)" "$bif"' || fail "2: the bifurcation window is not active"
+fi
 shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
 
 # 3. Minimized by the compositor's own key (Super+H).
 outer xdotool key super+h
-wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
-    || fail "3: not minimized: $(net_state "$bif")"
+if [ -z "$wayland" ]; then
+    wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
+        || fail "3: not minimized: $(net_state "$bif")"
+fi
 shot_until 3-minimized diagram_hidden || fail "3: the diagram still shows"
 
 # 4. The button once more: the window comes back, in front and active.
 point "$bx" "$by"
 outer xdotool click 1
-wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
-    || fail "4: still minimized: $(net_state "$bif")"
-wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
+if [ -z "$wayland" ]; then
+    wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
+        || fail "4: still minimized: $(net_state "$bif")"
+    wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
+fi
 shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
 
 # 5. A double click on the diagram hands A back and hides the window; the
 # main window draws the map for the new A.
 point 200 300
 outer xdotool click --repeat 2 --delay 80 1
-wait_for '! xdotool search --onlyvisible --name "^Бифуркационная диаграмма\$" >/dev/null 2>&1' \
-    || fail "5: the bifurcation window stayed"
+if [ -z "$wayland" ]; then
+    wait_for '! xdotool search --onlyvisible --name "^Бифуркационная диаграмма\$" >/dev/null 2>&1' \
+        || fail "5: the bifurcation window stayed"
+fi
 main_redrawn() {
-    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/mutter-1-start.png" "$shots/mutter-$1.png" \
+    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/mutter-${wayland}1-start.png" "$shots/mutter-$wayland$1.png" \
         -crop 600x600+20+60 +repage -metric AE -compare -format %[distortion] info: 2>/dev/null || true)" != 0 ]
 }
 shot_until 5-handback main_redrawn || fail "5: the main window did not draw the map for the new A"
@@ -190,4 +223,4 @@ app=""
 sleep 1
 shot 6-closed
 [ $rc -eq 0 ] || fail "6: exit code $rc"
-echo "PASS: in a nested mutter (Xwayland): opened, minimized, brought back in front, A handed back, closed with code 0 (screenshots in $shots)" >"$RESULT"
+echo "PASS: in a nested mutter ($label): opened, minimized, brought back in front, A handed back, closed with code 0 (screenshots in $shots)" >"$RESULT"
