@@ -665,6 +665,21 @@ private slots:
         w.main->ui.AutoDrawLamirayRadio->click();
     }
 
+    // Mapping the shown window afresh (how a Wayland session gets a minimized
+    // window back) runs neither the show nor the hide handler.
+    void remapRunsNoHandlers()
+    {
+        w.main->ui.RunFromPointRadio->click();
+        QVERIFY(open());
+        ui().MinParEdit->setText("3");
+        b()->remap();
+        QVERIFY(b()->isVisible());
+        QCOMPARE(ui().MinParEdit->text(), QString("3")); // FormShow would write 2,000
+        QVERIFY(!w.main->AutoLamerey);                   // FormHide would set it
+        close();
+        w.main->ui.AutoDrawLamirayRadio->click();
+    }
+
     // ---- The settings ----
 
     void modeSwitch_data()

@@ -152,7 +152,7 @@ void TBifurcForm::showEvent(QShowEvent *event)
     // Only becoming visible counts as showing; a restore from the task bar
     // is a repaint. Opening the window is the user's request: a bad text is
     // reported again.
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !remapping_) {
         sweepReports_.forget();
         sweepReports_.run([&] { FormShow(this); });
     }
@@ -161,8 +161,16 @@ void TBifurcForm::showEvent(QShowEvent *event)
 void TBifurcForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !remapping_)
         errors::guarded([&] { FormHide(this); });
+}
+
+void TBifurcForm::remap()
+{
+    remapping_ = true;
+    hide();
+    show();
+    remapping_ = false;
 }
 
 // ---- Handlers ----

@@ -55,12 +55,17 @@ public:
     int ValueToRow(double x) const;
     double ColumnToParam(int x) const;
 
+    // Maps the shown window afresh, without its show and hide handlers: on
+    // Wayland the one way to bring back a window the user minimized.
+    void remap();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void stepCount(QObject *sender, int delta);
+    bool remapping_ = false;
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
     errors::ReportOnce sweepReports_;

@@ -579,6 +579,11 @@ void TMainForm::BifButtonClick(QObject *)
     // The window keeps the state the user left it in (it starts maximized),
     // and a minimized one comes back.
     BifurcForm->setWindowState(BifurcForm->windowState() & ~Qt::WindowMinimized);
+    // A Wayland client is never told that it was minimized, and raising it
+    // needs an activation the compositor may refuse: a shown window is mapped
+    // afresh there.
+    if (BifurcForm->isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        BifurcForm->remap();
     BifurcForm->show();
     BifurcForm->raise();
     BifurcForm->activateWindow();

@@ -6,6 +6,7 @@
 #include "Bifurc.h"
 #include "Main.h"
 #include "application.h"
+#include "platform.h"
 
 namespace {
 class QuitOnClose : public QObject {
@@ -21,6 +22,7 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     setupApplication(app);
 

@@ -1,0 +1,16 @@
+// Which of Qt's window-system platforms the program asks for.
+#pragma once
+
+#include <string>
+
+// In a Wayland session where Xwayland is at hand (DISPLAY is set) the
+// program prefers Qt's X11 platform, Wayland staying the fallback: there a
+// compositor lets a program bring its own window to the front, a minimized
+// one included, and draws the title bars itself. Elsewhere, and whenever the
+// user named a platform (QT_QPA_PLATFORM or -platform), Qt's own choice
+// stands. Returns the value for QT_QPA_PLATFORM, or "" to leave it alone.
+std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, const char *display,
+                              bool platformArgument);
+
+// Applies preferredPlatform to this process; runs before the application object.
+void choosePlatform(int argc, char **argv);

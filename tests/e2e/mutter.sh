@@ -1,0 +1,226 @@
+#!/bin/sh
+# The real program in a Wayland session of a nested mutter, started as a
+# desktop starts it (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY
+# set, no QT_QPA_PLATFORM): its windows open through Xwayland; the
+# bifurcation window opens, is minimized, comes back in front when opened
+# again, hands A back with a double click; closing the main window ends the
+# program with code 0. A screenshot of every step: mutter-1-start.png ...
+# With E2E_PLATFORM=wayland the user names Qt's Wayland platform instead
+# (QT_QPA_PLATFORM=wayland for the program alone): the same steps, judged
+# from the screen alone (mutter-wayland-*.png); exit code 77 (skipped) when
+# Qt has no Wayland platform plugin.
+# Usage: [E2E_PLATFORM=wayland] mutter.sh path/to/tavron folder-for-screenshots
+# Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
+set -eu
+self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+W=1024
+H=768
+
+case "${1:-}" in
+compositor)
+    # Inside Xvfb: mutter as a nested Wayland compositor in a session bus of
+    # its own, running this script once more as the session's one client.
+    # Its own runtime folder keeps the Wayland socket apart from any other.
+    shift
+    export OUTER_DISPLAY="$DISPLAY" OUTER_XAUTHORITY="${XAUTHORITY:-}"
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland MUTTER_DEBUG_DUMMY_MODE_SPECS=${W}x${H}
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    result="$XDG_RUNTIME_DIR/result"
+    export RESULT="$result"
+    dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
+        >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
+        cat "$result"
+        rc=0
+        grep -q '^SKIP' "$result" && rc=77
+        rm -rf "$XDG_RUNTIME_DIR"
+        exit $rc
+    fi
+    [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
+    echo "--- mutter's log:"
+    tail -n 30 "$XDG_RUNTIME_DIR/mutter.log"
+    rm -rf "$XDG_RUNTIME_DIR"
+    exit 1
+    ;;
+session)
+    shift
+    ;;
+*)
+    [ $# -eq 2 ] || { echo "usage: $0 path/to/tavron folder-for-screenshots"; exit 2; }
+    bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    mkdir -p "$2"
+    shots=$(cd "$2" && pwd)
+    exec xvfb-run -a -s "-screen 0 ${W}x${H}x24" sh "$self" compositor "$bin" "$shots"
+    ;;
+esac
+
+# ---- The session: DISPLAY is Xwayland's, WAYLAND_DISPLAY mutter's. ----
+bin=$1
+shots=$2
+log="$XDG_RUNTIME_DIR/tavron.log"
+app=""
+trap '[ -n "$app" ] && kill $app 2>/dev/null || true' EXIT
+
+fail() {
+    { echo "FAIL: $*"; echo "--- the program's output:"; cat "$log" 2>/dev/null || true; } >"$RESULT"
+    exit 1
+}
+# Input and screenshots go through the X server that shows mutter's window.
+outer() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="$OUTER_XAUTHORITY" "$@"; }
+wayland=""
+label="X11 through Xwayland"
+[ "${E2E_PLATFORM:-}" = wayland ] && wayland=wayland- label="Qt's Wayland platform"
+shot() { outer import -window root "$shots/mutter-$wayland$1.png"; }
+# Mutter follows relative pointer motion only: into the corner, then onto the place.
+point() {
+    outer xdotool mousemove_relative -- -$((2 * W)) -$((2 * H))
+    sleep 0.1
+    outer xdotool mousemove_relative -- "$1" "$2"
+    sleep 0.3
+}
+# Colours in a region of a step's screenshot: WxH+X+Y.
+colours() { convert "$shots/mutter-$wayland$1.png" -crop "$2" +repage -format %c histogram:info:-; }
+# The diagram is in front on the left of the screen: its ground is black,
+# the main window's plot white, and its points are yellow.
+diagram_shows() {
+    c=$(colours "$1" 500x400+20+60)
+    black=$(echo "$c" | awk '/#000000/ {sub(":", "", $1); print $1}')
+    [ "${black:-0}" -gt 100000 ] && echo "$c" | grep -q '#FFFF00'
+}
+# Takes a step's screenshot until the check (a command given the step's
+# name) holds, at most 10 s: a busy machine may draw late.
+shot_until() {
+    for _ in $(seq 1 20); do
+        shot "$1"
+        if "$2" "$1"; then
+            # Once more when any opening or closing animation has ended.
+            sleep 0.5
+            shot "$1"
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+graph_shows() { colours "$1" 600x600+20+60 | grep -q '#0000FF'; }
+diagram_hidden() { ! diagram_shows "$1"; }
+# Waits up to 20 s for a window of this exact caption on Xwayland; prints its id.
+find_window() {
+    for _ in $(seq 1 100); do
+        w=$(xdotool search $2 --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null || true; }
+active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}'; }
+same_window() { [ $(($1)) -eq $(($2)) ]; }
+# Waits up to 10 s for a shell condition.
+wait_for() {
+    for _ in $(seq 1 50); do
+        eval "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# The place of the bifurcation button: the foot of the main window's settings
+# column, in screen coordinates (xwininfo gives the client's place).
+button_place() {
+    X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+    WIDTH=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+    echo "$((X + WIDTH - 100)) $((Y + 313))"
+}
+
+[ "${XDG_SESSION_TYPE:-}" = wayland ] && [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] \
+    && [ -z "${QT_QPA_PLATFORM:-}" ] || fail "not a Wayland session's variables"
+# The keyboard goes to mutter's window.
+mw=$(outer xwininfo -root -children | awk '/"mutter"/ {print $1; exit}')
+[ -n "$mw" ] && outer xdotool windowfocus "$mw" || fail "no mutter window"
+
+# 1. Start: the main window comes up maximized (on Xwayland, unless the
+# user named Wayland).
+if [ -n "$wayland" ]; then
+    QT_QPA_PLATFORM=wayland "$bin" >"$log" 2>&1 &
+    app=$!
+    if ! shot_until 1-start graph_shows; then
+        grep -q 'platform plugin "wayland"' "$log" && { echo "SKIP: Qt has no Wayland platform plugin" >"$RESULT"; exit 0; }
+        fail "1: no blue graph"
+    fi
+    # The client's top: the first row of the plot's black frame.
+    top=$(convert "$shots/mutter-${wayland}1-start.png" -crop 1x200+200+0 +repage txt:- \
+        | awk -F'[,:]' '/#000000/ {print $2; exit}')
+    [ -n "$top" ] || fail "1: no plot frame"
+    bx=$((W - 100))
+    by=$((top + 313))
+else
+    "$bin" >"$log" 2>&1 &
+    app=$!
+    main=$(find_window 'Нелинейное отображение' --onlyvisible) \
+        || fail "no main window on Xwayland: the X platform was not chosen"
+    wait_for 'case "$(net_state $main)" in *MAXIMIZED_VERT*) true ;; *) false ;; esac' \
+        || fail "main window not maximized: $(net_state "$main")"
+    shot_until 1-start graph_shows || fail "1: no blue graph"
+    set -- $(button_place "$main")
+    bx=$1
+    by=$2
+fi
+
+# 2. The button opens the bifurcation diagram, maximized and in front.
+point "$bx" "$by"
+outer xdotool click 1
+if [ -z "$wayland" ]; then
+    bif=$(find_window 'Бифуркационная диаграмма' --onlyvisible) || fail "2: the bifurcation window did not open"
+    wait_for 'same_window "$(active)" "$bif"' || fail "2: the bifurcation window is not active"
+fi
+shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
+
+# 3. Minimized by the compositor's own key (Super+H).
+outer xdotool key super+h
+if [ -z "$wayland" ]; then
+    wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
+        || fail "3: not minimized: $(net_state "$bif")"
+fi
+shot_until 3-minimized diagram_hidden || fail "3: the diagram still shows"
+
+# 4. The button once more: the window comes back, in front and active.
+point "$bx" "$by"
+outer xdotool click 1
+if [ -z "$wayland" ]; then
+    wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
+        || fail "4: still minimized: $(net_state "$bif")"
+    wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
+fi
+shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
+
+# 5. A double click on the diagram hands A back and hides the window; the
+# main window draws the map for the new A.
+point 200 300
+outer xdotool click --repeat 2 --delay 80 1
+if [ -z "$wayland" ]; then
+    wait_for '! xdotool search --onlyvisible --name "^Бифуркационная диаграмма\$" >/dev/null 2>&1' \
+        || fail "5: the bifurcation window stayed"
+fi
+main_redrawn() {
+    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/mutter-${wayland}1-start.png" "$shots/mutter-$wayland$1.png" \
+        -crop 600x600+20+60 +repage -metric AE -compare -format %[distortion] info: 2>/dev/null || true)" != 0 ]
+}
+shot_until 5-handback main_redrawn || fail "5: the main window did not draw the map for the new A"
+
+# 6. Alt+F4 closes the main window; the program ends with code 0.
+point 300 10
+outer xdotool click 1
+outer xdotool key alt+F4
+wait_for '! kill -0 $app 2>/dev/null' || fail "6: still running after its window was closed"
+set +e
+wait $app
+rc=$?
+set -e
+app=""
+sleep 1
+shot 6-closed
+[ $rc -eq 0 ] || fail "6: exit code $rc"
+echo "PASS: in a nested mutter ($label): opened, minimized, brought back in front, A handed back, closed with code 0 (screenshots in $shots)" >"$RESULT"
