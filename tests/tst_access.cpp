@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "accessibleroles.h"
 #include "support.h"
 #include "widgets/editbox.h"
 #include "widgets/spinbutton.h"
@@ -52,6 +53,7 @@ private slots:
     void initTestCase()
     {
         support::recordReports();
+        installAccessibleRoles();
         w.create();
         w.main->show();
         w.bifurc->show();
@@ -92,6 +94,32 @@ private slots:
                 faults << what + " \"" + name + "\": no description";
         });
         QVERIFY(controls > 10);
+        QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+    }
+
+    // A screen reader finds the window by its role: the form is the only
+    // window in its tree (no panel passes for one), and the plots are charts.
+    void roles_data() { windows_data(); }
+    void roles()
+    {
+        QFETCH(QString, which);
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window(which));
+        QCOMPARE(root->role(), QAccessible::Window);
+        QCOMPARE(root->text(QAccessible::Name), window(which)->windowTitle());
+        QStringList faults;
+        int charts = 0;
+        walk(root, [&](QAccessibleInterface *node) {
+            if (node == root)
+                return;
+            if (node->role() == QAccessible::Window || node->role() == QAccessible::Border)
+                faults << describe(node) + ": looks like a window";
+            if (qobject_cast<PaintBox *>(node->object())) {
+                ++charts;
+                if (node->role() != QAccessible::Chart)
+                    faults << describe(node) + ": not a chart";
+            }
+        });
+        QCOMPARE(charts, which == "main" ? 2 : 1);
         QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
     }
 

@@ -5,6 +5,7 @@
 
 #include "Bifurc.h"
 #include "Main.h"
+#include "accessibleroles.h"
 #include "application.h"
 
 namespace {
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     setupApplication(app);
+    installAccessibleRoles();
 
     TMainForm mainForm;
     MainForm = &mainForm;
