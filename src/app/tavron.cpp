@@ -5,6 +5,7 @@
 
 #include "Bifurc.h"
 #include "Main.h"
+#include "accessibleroles.h"
 #include "application.h"
 #include "platform.h"
 
@@ -23,8 +24,18 @@ protected:
 int main(int argc, char *argv[])
 {
     choosePlatform(argc, argv);
+    // The pictures are exact at their logical pixels: a whole device-pixel
+    // factor keeps every one-pixel line even. 150 % goes up to 2, since the
+    // pixel-sized window would otherwise stay at 100 % for a user who asked
+    // for larger.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Qt would make up for the rounding by a logical DPI other than 96, which
+    // resizes the style's check marks and frames but not the window's pixel
+    // layout, and at 125 % pushes captions out of their boxes.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     setupApplication(app);
+    installAccessibleRoles();
 
     TMainForm mainForm;
     MainForm = &mainForm;

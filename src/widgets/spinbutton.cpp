@@ -59,6 +59,26 @@ EditBox *SpinButton::focusControl() const
     return focus_;
 }
 
+void SpinButton::setValueName(const QString &name)
+{
+    valueName_ = name;
+    setAccessibleName(name + QStringLiteral(": больше или меньше"));
+    up_->setAccessibleName(name + QStringLiteral(": больше"));
+    down_->setAccessibleName(name + QStringLiteral(": меньше"));
+}
+
+bool SpinButton::event(QEvent *event)
+{
+    // The halves share the button's description (its hint, or what the layout
+    // says), known by the time the button is shown.
+    if (event->type() == QEvent::Show) {
+        const QString d = accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
+        up_->setAccessibleDescription(d);
+        down_->setAccessibleDescription(d);
+    }
+    return QWidget::event(event);
+}
+
 void SpinButton::resizeEvent(QResizeEvent *)
 {
     const int h = height() / 2;

@@ -15,6 +15,7 @@ class PopupMenu;
 class SpinButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString focusControlName READ focusControlName WRITE setFocusControlName)
+    Q_PROPERTY(QString valueName READ valueName WRITE setValueName)
 
 public:
     explicit SpinButton(QWidget *parent = nullptr);
@@ -27,6 +28,11 @@ public:
     void setPopupMenu(PopupMenu *menu) { menu_ = menu; }
     PopupMenu *popupMenu() const { return menu_; }
 
+    // What a screen reader calls the value this button steps ("A"): the
+    // halves are then "A: больше" and "A: меньше".
+    QString valueName() const { return valueName_; }
+    void setValueName(const QString &name);
+
     QToolButton *upHalf() const { return up_; }
     QToolButton *downHalf() const { return down_; }
 
@@ -37,12 +43,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void act(QToolButton *half, const std::function<void()> &handler);
     QToolButton *up_;
     QToolButton *down_;
     QString focusName_;
+    QString valueName_;
     mutable QPointer<EditBox> focus_;
     QPointer<PopupMenu> menu_;
 };
