@@ -77,7 +77,7 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         sweepReports_.forget();
         sweepReports_.run([this] { Button1Click(ui.Button1); });
     });
-    connect(ui.Clear, &QAbstractButton::clicked, this, [this] { errors::guarded([this] { ClearClick(ui.Clear); }); });
+    connect(ui.Clear, &QAbstractButton::clicked, this, [this] { errors::guarded([this] { ClearClick(ui.Clear); }, this); });
     // A radio button's click is its becoming selected, by mouse or keyboard.
     // Each pair is in a button group of its own (Bifurc.ui): Qt's automatic
     // exclusivity would tie the mode buttons to the direction buttons, which
@@ -85,7 +85,7 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     for (QRadioButton *r : {ui.WithNaslRadio, ui.WithOutNaslRadio})
         connect(r, &QAbstractButton::toggled, this, [this, r](bool on) {
             if (on)
-                errors::guarded([this, r] { WithNaslRadioClick(r); });
+                errors::guarded([this, r] { WithNaslRadioClick(r); }, this);
         });
     for (SpinButton *s : {ui.SpinButton1, ui.SpinButton2, ui.SpinButton3, ui.SpinButton4}) {
         s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
@@ -162,7 +162,7 @@ void TBifurcForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        errors::guarded([&] { FormHide(this); });
+        errors::guarded([&] { FormHide(this); }, this);
 }
 
 // ---- Handlers ----

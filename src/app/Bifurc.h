@@ -63,7 +63,7 @@ private:
     void stepCount(QObject *sender, int delta);
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
-    errors::ReportOnce sweepReports_;
+    errors::ReportOnce sweepReports_{this};
     // The read-out of A under the pointer, rewritten at every mouse move.
     LabelText coordsText_;
 };
