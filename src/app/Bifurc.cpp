@@ -120,6 +120,23 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     setWindowState(Qt::WindowMaximized);
 }
 
+void TBifurcForm::setVisible(bool visible)
+{
+    // A window hidden while maximized keeps the maximized geometry, and the
+    // window manager takes what it is shown with as the size to restore to:
+    // shown again, restoring would give the whole screen. Hand it the normal
+    // geometry, then maximize again.
+    if (visible && !isVisible() && (windowState() & Qt::WindowMaximized)) {
+        const QRect normal = normalGeometry();
+        const Qt::WindowStates state = windowState();
+        setWindowState(state & ~Qt::WindowMaximized);
+        if (normal.isValid())
+            setGeometry(normal);
+        setWindowState(state);
+    }
+    QWidget::setVisible(visible);
+}
+
 void TBifurcForm::FormCreate(QObject *)
 {
     MinPar = 0;

@@ -35,6 +35,8 @@ public:
     double CurPar = 0;
     bool LastRightToLeft = false;
 
+    void setVisible(bool visible) override;
+
     void FormCreate(QObject *sender);
     void FormShow(QObject *sender);
     void FormHide(QObject *sender);
