@@ -77,7 +77,8 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         sweepReports_.forget();
         sweepReports_.run([this] { Button1Click(ui.Button1); });
     });
-    connect(ui.Clear, &QAbstractButton::clicked, this, [this] { errors::guarded([this] { ClearClick(ui.Clear); }, this); });
+    connect(ui.Clear, &QAbstractButton::clicked, this,
+            [this] { errors::guarded([this] { ClearClick(ui.Clear); }, this); });
     // A radio button's click is its becoming selected, by mouse or keyboard.
     // Each pair is in a button group of its own (Bifurc.ui): Qt's automatic
     // exclusivity would tie the mode buttons to the direction buttons, which

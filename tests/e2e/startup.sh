@@ -112,15 +112,29 @@ maximized() {
     return 1
 }
 visible_diagram() { xdotool search --onlyvisible --name '^Бифуркационная диаграмма$' 2>/dev/null | head -n 1 || true; }
+# Presses a window manager key on a window once it is the active one, again
+# if nothing came of it in 2 s (a key can be lost on a loaded machine); the
+# condition is a command that tells whether it took effect.
+wm_key() {
+    win=$1 key=$2
+    shift 2
+    for _ in 1 2 3 4 5; do
+        "$@" && return 0
+        timeout 5 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && xdotool key --clearmodifiers "$key"
+        for _ in $(seq 1 10); do
+            "$@" && return 0
+            sleep 0.2
+        done
+    done
+    return 1
+}
+diagram_hidden() { [ -z "$(visible_diagram)" ]; }
+has_size() { [ "$(size_of "$1")" = "$2" ]; }
 
 # Closed by its close box, the diagram window hides; the button opens it
 # again, maximized, and restoring it gives the design size (632 x 426).
-xdotool windowactivate --sync "$bif" key --clearmodifiers alt+F4 || true
-for _ in $(seq 1 50); do
-    [ -z "$(visible_diagram)" ] && break
-    sleep 0.2
-done
-[ -z "$(visible_diagram)" ] || fail "the close box did not hide the diagram window"
+wm_key "$bif" alt+F4 diagram_hidden || fail "the close box did not hide the diagram window"
 sleep 0.5
 xdotool mousemove $((X + WIDTH - 100)) $((Y + 313)) click 1
 bif=""
@@ -132,15 +146,14 @@ done
 [ -n "$bif" ] || fail "the bifurcation window did not open again"
 maximized "$bif" || fail "opened again, the diagram window is not maximized"
 sleep 1
-xdotool windowactivate --sync "$bif" key F12
-wait_size "$bif" 632x426 || fail "restored after reopening, the diagram window is $(size_of "$bif"), not 632x426"
+wm_key "$bif" F12 has_size "$bif" 632x426 ||
+    fail "restored after reopening, the diagram window is $(size_of "$bif"), not 632x426"
 sleep 1
 import -window root "$shots/e2e-bifurc-restored.png"
 
 # The main window restored (640 x 433) and then shrunk in one step to a
 # height whose scroll box (height less 102) is below the panel's 322.
-xdotool windowactivate --sync "$wid" key F12
-wait_size "$wid" 640x433 || fail "the main window restored to $(size_of "$wid"), not 640x433"
+wm_key "$wid" F12 has_size "$wid" 640x433 || fail "the main window restored to $(size_of "$wid"), not 640x433"
 xdotool windowsize "$wid" 640 380
 wait_size "$wid" 640x380 || fail "the main window did not shrink: $(size_of "$wid")"
 sleep 1
