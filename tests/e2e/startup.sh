@@ -11,16 +11,17 @@ bin=$1
 shots=$2
 shot=$shots/e2e-startup.png
 log=$(mktemp)
-rc=$(mktemp)
-trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log" "$rc"' EXIT
+wmrc=$(mktemp)
+wm="" app=""
+trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log" "$wmrc"' EXIT
 
 fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 
 # The stock window manager settings, and F12 to restore the active window.
 sed 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
-    /etc/xdg/openbox/rc.xml >"$rc"
-grep -q 'key="F12"' "$rc" || fail "no openbox settings to start from"
-openbox --config-file "$rc" >/dev/null 2>&1 &
+    /etc/xdg/openbox/rc.xml >"$wmrc"
+grep -q 'key="F12"' "$wmrc" || fail "no openbox settings to start from"
+openbox --config-file "$wmrc" >/dev/null 2>&1 &
 wm=$!
 sleep 1
 "$bin" >"$log" 2>&1 &
