@@ -55,12 +55,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------- grammar
 
-// The program counts the tab as a blank as well as the space.
+// The space is the only blank; a tab is another character.
 enum Class { Blank, Sign, Digit, Comma, Exp, Other, ClassCount };
 
 Class classOf(char c)
 {
-    if (c == ' ' || c == '\t')
+    if (c == ' ')
         return Blank;
     if (c == '+' || c == '-')
         return Sign;

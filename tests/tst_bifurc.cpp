@@ -8,9 +8,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -295,6 +298,57 @@ private slots:
         QCOMPARE(ui().MinParEdit->text(), shownMin);
         QCOMPARE(ui().MaxParEdit->text(), shownMax);
         QVERIFY(support::reports().isEmpty());
+    }
+
+    // Opened maximized, closed by its close box and opened again, any number
+    // of times: the geometry to restore to stays the design one. (What the
+    // window manager makes of it is checked end to end, under openbox: the
+    // headless platform restores no window that was first shown maximized.)
+    void restoredGeometry()
+    {
+        const QRect normal = b()->normalGeometry();
+        QCOMPARE(normal.size(), QSize(632, 426));
+        b()->setWindowState(Qt::WindowMaximized); // as created
+        for (int opening = 1; opening <= 3; ++opening) {
+            w.main->ui.BifButton->click();
+            support::settle();
+            QVERIFY(b()->isVisible());
+            QVERIFY2(b()->isMaximized(), qPrintable(QString("opening %1").arg(opening)));
+            QCOMPARE(b()->normalGeometry(), normal);
+            close();
+        }
+        // The other tests open the window in its normal state.
+        b()->setWindowState(Qt::WindowNoState);
+    }
+
+    // A sweep that fails while the main window is active (the diagram window
+    // being restored or raised has not become active yet) reports over the
+    // diagram window, which is in front once the box is answered.
+    void errorBoxOverItsWindow()
+    {
+        QVERIFY(open());
+        ui().KvoEdit->setText("5x");
+        w.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.main));
+        errors::setHook(nullptr);
+        QPointer<QWidget> parent;
+        QString text;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                parent = mb->parentWidget();
+                text = mb->text();
+                mb->done(QMessageBox::Ok);
+            }
+        });
+        answer.start(10);
+        repaint();
+        answer.stop();
+        support::recordReports();
+        QCOMPARE(text, QStringLiteral("'5x' is not a valid integer value."));
+        QCOMPARE(parent.data(), static_cast<QWidget *>(b()));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(b()));
+        ui().KvoEdit->setText("50");
     }
 
     // ---- The pictures ----

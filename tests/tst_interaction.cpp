@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -773,6 +775,140 @@ private slots:
         QTest::qWait(250);
         QCOMPARE(texts.size(), n);
         m->ui.ParamA->onChange = change;
+    }
+
+    // The window shown short, its settings column scrolled a little: ParamA
+    // still in view, and room to scroll both ways.
+    void showShort()
+    {
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        m->resize(640, 250);
+        support::settle();
+        QScrollBar *bar = m->ui.ScrollBox1->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(20);
+        QCOMPARE(bar->value(), 20);
+    }
+
+    // Up and Down (and the page keys) end at the edit box: ParamA steps A by
+    // them, every edit box keeps its text, and the column does not scroll.
+    void keysStayInEdits_data()
+    {
+        QTest::addColumn<QString>("editName");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("a");
+        QTest::newRow("ParamA Up") << "ParamA" << int(Qt::Key_Up) << "3,6";
+        QTest::newRow("ParamA Down") << "ParamA" << int(Qt::Key_Down) << "3,4";
+        QTest::newRow("ParamA PageDown") << "ParamA" << int(Qt::Key_PageDown) << "3,5";
+        QTest::newRow("ParamA PageUp") << "ParamA" << int(Qt::Key_PageUp) << "3,5";
+        QTest::newRow("EditMinX Up") << "EditMinX" << int(Qt::Key_Up) << "3,5";
+        QTest::newRow("EditMaxY Down") << "EditMaxY" << int(Qt::Key_Down) << "3,5";
+        QTest::newRow("EditX0 Down") << "EditX0" << int(Qt::Key_Down) << "3,5";
+        QTest::newRow("NumberofIteratEdit Up") << "NumberofIteratEdit" << int(Qt::Key_Up) << "3,5";
+        QTest::newRow("LeaveEdit PageDown") << "LeaveEdit" << int(Qt::Key_PageDown) << "3,5";
+    }
+    void keysStayInEdits()
+    {
+        QFETCH(QString, editName);
+        QFETCH(int, key);
+        QFETCH(QString, a);
+        showShort();
+        EditBox *e = edit(editName);
+        const QString before = e->text();
+        QTest::keyClick(e, Qt::Key(key));
+        QCOMPARE(m->ui.ParamA->text(), a);
+        if (e != m->ui.ParamA)
+            QCOMPARE(e->text(), before);
+        QCOMPARE(m->ui.ScrollBox1->verticalScrollBar()->value(), 20);
+        QVERIFY(support::reports().isEmpty());
+    }
+
+    // A spin button focused from the keyboard shows a focus mark, and Up
+    // and Down press its halves, in either window; the column stays put.
+    void spinButtonKeys_data()
+    {
+        QTest::addColumn<bool>("bifurc");
+        QTest::addColumn<QString>("spinName");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("editName");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("A up") << false << "SpinButton1" << int(Qt::Key_Up) << "ParamA" << "3,5" << "3,6" << "";
+        QTest::newRow("A down") << false << "SpinButton1" << int(Qt::Key_Down) << "ParamA" << "3,5" << "3,4" << "";
+        QTest::newRow("MinX up snaps") << false << "SpinButton5" << int(Qt::Key_Up) << "EditMinX" << "0,5" << "2"
+                                       << "";
+        QTest::newRow("iterations down") << false << "SpinButton9" << int(Qt::Key_Down) << "NumberofIteratEdit"
+                                         << "100" << "99" << "";
+        QTest::newRow("skip up") << false << "SpinButton10" << int(Qt::Key_Up) << "LeaveEdit" << "500" << "501"
+                                 << "";
+        QTest::newRow("page key does nothing") << false << "SpinButton1" << int(Qt::Key_PageDown) << "ParamA"
+                                               << "3,5" << "3,5" << "";
+        QTest::newRow("bad text") << false << "SpinButton6" << int(Qt::Key_Down) << "EditMinY" << "x" << "x"
+                                  << badReal("x");
+        QTest::newRow("diagram points up") << true << "SpinButton4" << int(Qt::Key_Up) << "KvoEdit" << "50" << "55"
+                                           << "";
+        QTest::newRow("diagram transient down") << true << "SpinButton1" << int(Qt::Key_Down) << "NUstEdit"
+                                                << "500" << "495" << "";
+    }
+    void spinButtonKeys()
+    {
+        QFETCH(bool, bifurc);
+        QFETCH(QString, spinName);
+        QFETCH(int, key);
+        QFETCH(QString, editName);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, report);
+        showShort();
+        QWidget *win = m;
+        if (bifurc) {
+            m->ui.BifButton->click();
+            win = w.bifurc;
+            support::settle();
+        }
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        auto *s = win->findChild<SpinButton *>(spinName);
+        auto *e = win->findChild<EditBox *>(editName);
+        QVERIFY(s && e);
+        e->setText(before);
+        const QImage unfocused = s->grab().toImage();
+        s->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), s);
+        support::settle();
+        QVERIFY(s->grab().toImage() != unfocused);
+        support::reports().clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(e->text(), after);
+        QCOMPARE(support::reports(), report.isEmpty() ? QStringList() : QStringList{report});
+        QCOMPARE(m->ui.ScrollBox1->verticalScrollBar()->value(), 20);
+        QCOMPARE(QApplication::focusWidget(), s);
+    }
+
+    // A held key repeats the step once for each of its own repetitions; the
+    // half is not repeated by the button's timer as well.
+    void spinButtonKeyRepeat()
+    {
+        showShort();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        SpinButton *s = m->ui.SpinButton1;
+        s->setFocus(Qt::TabFocusReason);
+        auto key = [&](QEvent::Type type, bool repeated) {
+            QKeyEvent e(type, Qt::Key_Up, Qt::NoModifier, QString(), repeated);
+            QCoreApplication::sendEvent(s, &e);
+        };
+        key(QEvent::KeyPress, false);
+        key(QEvent::KeyPress, true);
+        key(QEvent::KeyPress, true);
+        QTest::qWait(600); // longer than the halves' repeat delay
+        QCOMPARE(m->ui.ParamA->text(), QStringLiteral("3,8"));
+        key(QEvent::KeyRelease, false);
+        QTest::qWait(150);
+        QCOMPARE(m->ui.ParamA->text(), QStringLiteral("3,8"));
+        QVERIFY(!s->upHalf()->isDown());
     }
 
     // ---- Editing the step ----

@@ -1,7 +1,9 @@
 // A seeded stream of random user actions on both windows. After every action
 // the window's invariants must hold and at most one error report may be open;
 // the sanitizer build turns any undefined behaviour on the way into a failure.
-// TAVRON_SOAK_EVENTS sets the length of the run (CI keeps it short).
+// TAVRON_SOAK_EVENTS sets the length of the run (CI keeps it short) and
+// TAVRON_SOAK_SEED the seed of the stream; the test function's time limit
+// follows the length.
 #include "support.h"
 
 #include "widgets/editbox.h"
@@ -23,6 +25,19 @@ int eventCount()
     const int n = qEnvironmentVariableIntValue("TAVRON_SOAK_EVENTS", &ok);
     return ok && n > 0 ? n : 1500;
 }
+
+// Any unsigned 32-bit number, in decimal or with 0x in hexadecimal.
+quint32 seed()
+{
+    bool ok = false;
+    const quint32 s = qEnvironmentVariable("TAVRON_SOAK_SEED").toUInt(&ok, 0);
+    return ok ? s : 20261222;
+}
+
+// Qt Test stops a test function after five minutes unless told otherwise;
+// the sanitizer build takes about 6 ms an event, so allow 20 ms an event on
+// top of the five minutes.
+qint64 timeLimitMs(int events) { return 5 * 60 * 1000 + qint64{events} * 20; }
 
 // Texts a user may type or paste, hostile ones included.
 const char *const kTexts[] = {"3,5", "3,7", "-1", "0", "1", "4", "4,5", "0,3", "1E308", "-1E308", "1E-320",
@@ -46,7 +61,8 @@ void quietPlatform(QtMsgType type, const QMessageLogContext &ctx, const QString 
 class TstMonkey : public QObject {
     Q_OBJECT
     support::Windows w;
-    QRandomGenerator rng{20261222};
+    const quint32 seed_ = seed();
+    QRandomGenerator rng{seed_};
 
     int pick(int n) { return static_cast<int>(rng.bounded(n)); }
     QString anyText() { return QString::fromUtf8(kTexts[pick(int(std::size(kTexts)))]); }
@@ -209,8 +225,10 @@ class TstMonkey : public QObject {
         QCoreApplication::processEvents();
     }
 
-    void checkInvariants(int step)
+    void checkInvariants(int event)
     {
+        // Where it went wrong, so that the run can be repeated to that point.
+        const QString step = QStringLiteral("%1 (seed %2)").arg(event).arg(seed_);
         TMainForm *m = w.main;
         QVERIFY2(m->Period >= 0 && m->Period <= 70, qPrintable(QString("Period %1 at event %2").arg(m->Period).arg(step)));
         QVERIFY2(!errors::isOpen(), qPrintable(QString("a report left open at event %1").arg(step)));
@@ -220,6 +238,15 @@ class TstMonkey : public QObject {
             QVERIFY2(m->MinX < m->MaxX, qPrintable(QString("MinX %1 MaxX %2 at event %3").arg(m->MinX).arg(m->MaxX).arg(step)));
             QVERIFY2(m->MinY < m->MaxY, qPrintable(QString("MinY %1 MaxY %2 at event %3").arg(m->MinY).arg(m->MaxY).arg(step)));
         }
+    }
+
+public:
+    // Runs before the application is made. Qt Test reads the limit once,
+    // when the first test function starts; a limit set by hand is kept.
+    static void initMain()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(timeLimitMs(eventCount())));
     }
 
 private slots:
@@ -245,7 +272,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d events soaked, %d error boxes answered", n, boxesSeen);
+        qInfo("%d events soaked with seed %u, %d error boxes answered", n, seed_, boxesSeen);
     }
 };
 

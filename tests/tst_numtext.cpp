@@ -64,6 +64,26 @@ private slots:
     void roundTripAllDigits();
 };
 
+namespace {
+// The space is the only blank: a tab or another control character before or
+// after the number fails both readings, as any other character does.
+void addNotBlankRows()
+{
+    QTest::newRow("leading tab") << QByteArray("\t1");
+    QTest::newRow("trailing tab") << QByteArray("1\t");
+    QTest::newRow("minus, trailing tab") << QByteArray("-6\t");
+    QTest::newRow("tabs around") << QByteArray("\t35\t");
+    QTest::newRow("tab after blanks") << QByteArray("  \t1");
+    QTest::newRow("tab before blanks") << QByteArray("1\t  ");
+    QTest::newRow("tab only") << QByteArray("\t");
+    QTest::newRow("line feed") << QByteArray("1\n");
+    QTest::newRow("carriage return") << QByteArray("\r1");
+    QTest::newRow("vertical tab") << QByteArray("\v1");
+    QTest::newRow("form feed") << QByteArray("1\f");
+    QTest::newRow("no-break space") << QByteArray("\xC2\xA0" "1");
+}
+} // namespace
+
 void TestNumText::readReal_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -71,7 +91,6 @@ void TestNumText::readReal_data()
 
     QTest::newRow("comma") << QByteArray("3,5") << 3.5;
     QTest::newRow("blanks around") << QByteArray("  3,5 ") << 3.5;
-    QTest::newRow("tabs around") << QByteArray("\t3,5\t") << 3.5;
     QTest::newRow("plus") << QByteArray("+3") << 3.0;
     QTest::newRow("minus") << QByteArray("-0,5") << -0.5;
     QTest::newRow("bare comma after digits") << QByteArray("3,") << 3.0;
@@ -152,6 +171,8 @@ void TestNumText::readRealFails_data()
     QTest::newRow("huge exponent") << QByteArray("1E99999999999");
     QTest::newRow("exponent past 64 bits") << bytes("0,001E" + padded("", 40, '9'));
     QTest::newRow("long digits overflow") << bytes(padded("1", 400, '0'));
+    QTest::newRow("comma, tab") << QByteArray("3,5\t");
+    addNotBlankRows();
 }
 
 void TestNumText::readRealFails()
@@ -176,7 +197,6 @@ void TestNumText::readInt_data()
 
     QTest::newRow("plain") << QByteArray("100") << 100;
     QTest::newRow("leading blank, minus") << QByteArray(" -1") << -1;
-    QTest::newRow("leading tab") << QByteArray("\t5") << 5;
     QTest::newRow("plus") << QByteArray("+7") << 7;
     QTest::newRow("leading zeros") << bytes(padded("", 40, '0') + "12") << 12;
     QTest::newRow("max") << QByteArray("2147483647") << 2147483647;
@@ -208,6 +228,7 @@ void TestNumText::readIntFails_data()
     QTest::newRow("just above max") << QByteArray("2147483648");
     QTest::newRow("just below min") << QByteArray("-2147483649");
     QTest::newRow("letters") << QByteArray("abc");
+    addNotBlankRows();
 }
 
 void TestNumText::readIntFails()

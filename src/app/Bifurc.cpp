@@ -77,7 +77,8 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         sweepReports_.forget();
         sweepReports_.run([this] { Button1Click(ui.Button1); });
     });
-    connect(ui.Clear, &QAbstractButton::clicked, this, [this] { errors::guarded([this] { ClearClick(ui.Clear); }); });
+    connect(ui.Clear, &QAbstractButton::clicked, this,
+            [this] { errors::guarded([this] { ClearClick(ui.Clear); }, this); });
     // A radio button's click is its becoming selected, by mouse or keyboard.
     // Each pair is in a button group of its own (Bifurc.ui): Qt's automatic
     // exclusivity would tie the mode buttons to the direction buttons, which
@@ -85,7 +86,7 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     for (QRadioButton *r : {ui.WithNaslRadio, ui.WithOutNaslRadio})
         connect(r, &QAbstractButton::toggled, this, [this, r](bool on) {
             if (on)
-                errors::guarded([this, r] { WithNaslRadioClick(r); });
+                errors::guarded([this, r] { WithNaslRadioClick(r); }, this);
         });
     for (SpinButton *s : {ui.SpinButton1, ui.SpinButton2, ui.SpinButton3, ui.SpinButton4}) {
         s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
@@ -118,6 +119,23 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     FormCreate(this);
     // Opened maximized; later openings keep whatever state the user left.
     setWindowState(Qt::WindowMaximized);
+}
+
+void TBifurcForm::setVisible(bool visible)
+{
+    // A window hidden while maximized keeps the maximized geometry, and the
+    // window manager takes what it is shown with as the size to restore to:
+    // shown again, restoring would give the whole screen. Hand it the normal
+    // geometry, then maximize again.
+    if (visible && !isVisible() && (windowState() & Qt::WindowMaximized)) {
+        const QRect normal = normalGeometry();
+        const Qt::WindowStates state = windowState();
+        setWindowState(state & ~Qt::WindowMaximized);
+        if (normal.isValid())
+            setGeometry(normal);
+        setWindowState(state);
+    }
+    QWidget::setVisible(visible);
 }
 
 void TBifurcForm::FormCreate(QObject *)
@@ -162,7 +180,7 @@ void TBifurcForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous() && !remapping_)
-        errors::guarded([&] { FormHide(this); });
+        errors::guarded([&] { FormHide(this); }, this);
 }
 
 void TBifurcForm::remap()

@@ -35,6 +35,8 @@ public:
     double CurPar = 0;
     bool LastRightToLeft = false;
 
+    void setVisible(bool visible) override;
+
     void FormCreate(QObject *sender);
     void FormShow(QObject *sender);
     void FormHide(QObject *sender);
@@ -68,7 +70,7 @@ private:
     bool remapping_ = false;
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
-    errors::ReportOnce sweepReports_;
+    errors::ReportOnce sweepReports_{this};
     // The read-out of A under the pointer, rewritten at every mouse move.
     LabelText coordsText_;
 };

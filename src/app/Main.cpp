@@ -74,7 +74,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     N1 = PopupMenu1->addAction(QStringLiteral("&Изменить шаг..."));
     N1->setObjectName(QStringLiteral("N1"));
     PopupMenu1->onPopup = [this] { PopupMenu1Popup(PopupMenu1); };
-    connect(N1, &QAction::triggered, this, [this] { errors::guarded([this] { N1Click(N1); }); });
+    connect(N1, &QAction::triggered, this, [this] { errors::guarded([this] { N1Click(N1); }, this); });
 
     // Edit boxes: the five that redraw on a change, the key filter, the A keys.
     for (EditBox *e : {ui.ParamA, ui.EditMinX, ui.EditMaxX, ui.EditMinY, ui.EditMaxY})
@@ -95,7 +95,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     }
 
     auto click = [this](QAbstractButton *b, void (TMainForm::*h)(QObject *)) {
-        connect(b, &QAbstractButton::clicked, this, [this, b, h] { errors::guarded([&] { (this->*h)(b); }); });
+        connect(b, &QAbstractButton::clicked, this, [this, b, h] { errors::guarded([&] { (this->*h)(b); }, this); });
     };
     click(ui.ReDrawBut, &TMainForm::ReDrawButClick);
     click(ui.AutoReDrawChck, &TMainForm::AutoReDrawChckClick);
@@ -153,8 +153,14 @@ TMainForm::~TMainForm() = default;
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui.ScrollBox1 && event->type() == QEvent::Resize)
+    if (watched == ui.ScrollBox1 && event->type() == QEvent::Resize) {
+        // The box lays out its client area and scroll bar while it handles
+        // its own resize: let it do so first, so that the handler sees the
+        // size the box has now, not the one before.
+        static_cast<QObject *>(ui.ScrollBox1)->event(event);
         ScrollBox1Resize(ui.ScrollBox1);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -118,7 +118,7 @@ private:
     void stepWhole(QObject *sender, int delta);
     // Both boxes' repaints draw the orbit and so meet the same bad count: one
     // memory for both, so that a resize shows its report once.
-    errors::ReportOnce paintReports_;
+    errors::ReportOnce paintReports_{this};
     // The two captions rewritten at every redraw and every mouse move.
     LabelText label8Text_;
     long long label8Count_ = std::numeric_limits<long long>::min(); // none shown yet

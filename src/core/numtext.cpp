@@ -11,8 +11,9 @@ namespace numtext {
 
 namespace {
 
-// Tabs count as blanks too: values pasted from a table often carry them.
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Only the space is a blank: a tab, like every other control character, is a
+// character the grammar does not allow.
+bool isBlank(char c) { return c == ' '; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------- reading

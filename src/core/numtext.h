@@ -19,6 +19,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A blank is the space alone; a tab or any other character is no blank.
 // Real: optional leading blanks, optional '+'/'-', digits, optionally ',' and
 // digits, optionally 'E'/'e' with optional sign and digits, optional trailing
 // blanks; at least one digit or the comma before the exponent ("3," is 3, ","

@@ -30,7 +30,7 @@ void EditBox::runChange()
         return;
     shown_ = text();
     if (onChange)
-        errors::guarded(onChange);
+        errors::guarded(onChange, this);
 }
 
 namespace {
@@ -102,7 +102,7 @@ void EditBox::keyPressEvent(QKeyEvent *event)
 {
     if (onKeyDown) {
         int key = virtualKey(event->key());
-        errors::guarded([&] { onKeyDown(key); });
+        errors::guarded([&] { onKeyDown(key); }, this);
     }
     // Editing shortcuts (Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+A) are commands, not
     // typed characters. Alt is not among them: Qt would type the letter of an
@@ -113,13 +113,22 @@ void EditBox::keyPressEvent(QKeyEvent *event)
         QChar ch = text[0];
         if (event->key() == Qt::Key_Backspace)
             ch = QChar(8);
-        errors::guarded([&] { onKeyPress(ch); });
+        errors::guarded([&] { onKeyPress(ch); }, this);
         if (ch.isNull()) {
             event->accept();
             return;
         }
     }
     QLineEdit::keyPressEvent(event);
+    // A one-line edit box does nothing with these keys, and they end here:
+    // passed on, they would scroll the column the box sits in.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: event->accept(); break;
+    default: break;
+    }
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent *event)
@@ -131,7 +140,7 @@ void EditBox::inputMethodEvent(QInputMethodEvent *event)
     }
     QString kept;
     for (QChar ch : event->commitString()) {
-        errors::guarded([&] { onKeyPress(ch); });
+        errors::guarded([&] { onKeyPress(ch); }, this);
         if (!ch.isNull())
             kept += ch;
     }

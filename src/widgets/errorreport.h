@@ -12,9 +12,11 @@ class QWidget;
 
 namespace errors {
 
-// Shows the report for a message (without its full stop). Never opens a second
-// box while one is open: a report met meanwhile is dropped.
-void report(const QString &message);
+// Shows the report for a message (without its full stop) over the window of
+// owner, the widget whose handler failed, which stays in front once the box is
+// answered; without an owner, over the active window. Never opens a second box
+// while one is open: a report met meanwhile is dropped.
+void report(const QString &message, QWidget *owner = nullptr);
 
 // True while a report box is open.
 bool isOpen();
@@ -26,17 +28,17 @@ void setHook(Hook hook);
 // Runs an event handler to its end or to its first failure; a conversion
 // failure is reported, and no exception ever reaches Qt's frames.
 template <typename F>
-bool guarded(F &&f) noexcept
+bool guarded(F &&f, QWidget *owner = nullptr) noexcept
 {
     try {
         std::forward<F>(f)();
         return true;
     } catch (const numtext::ConvertError &e) {
-        report(QString::fromStdString(e.what()));
+        report(QString::fromStdString(e.what()), owner);
     } catch (const std::exception &e) {
-        report(QString::fromStdString(e.what()));
+        report(QString::fromStdString(e.what()), owner);
     } catch (...) {
-        report(QStringLiteral("Unexpected error"));
+        report(QStringLiteral("Unexpected error"), owner);
     }
     return false;
 }
@@ -45,6 +47,10 @@ bool guarded(F &&f) noexcept
 // repaint, until a run succeeds or the message (and so the text) changes.
 class ReportOnce {
 public:
+    // The widget whose window the reports belong to.
+    explicit ReportOnce(QWidget *owner = nullptr) : owner_(owner) {}
+    void setOwner(QWidget *owner) { owner_ = owner; }
+
     template <typename F>
     bool run(F &&f) noexcept
     {
@@ -56,12 +62,12 @@ public:
             const QString msg = QString::fromStdString(e.what());
             if (msg != last_) {
                 last_ = msg;
-                report(msg);
+                report(msg, owner_);
             }
         } catch (const std::exception &e) {
-            report(QString::fromStdString(e.what()));
+            report(QString::fromStdString(e.what()), owner_);
         } catch (...) {
-            report(QStringLiteral("Unexpected error"));
+            report(QStringLiteral("Unexpected error"), owner_);
         }
         return false;
     }
@@ -87,6 +93,7 @@ public:
     }
 
 private:
+    QWidget *owner_ = nullptr;
     QString last_;
     bool forgotten_ = false;
 };

@@ -44,11 +44,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
+    // Focused, the button marks one half; Up and Down press the halves.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void act(QToolButton *half, const std::function<void()> &handler);
+    void markHalf(QToolButton *half);
+    void releaseKey();
     QToolButton *up_;
     QToolButton *down_;
+    QToolButton *marked_; // the half that carries the focus mark
     QString focusName_;
     QString valueName_;
     mutable QPointer<EditBox> focus_;
