@@ -4,6 +4,7 @@
 # program's name, and the window carries its icon.
 # Usage: identity.sh path/to/tavron path/to/desktop-entry
 set -eu
+. "$(dirname "$0")/lib.sh"
 bin=$1
 entry=$2
 log=$(mktemp)
@@ -13,14 +14,7 @@ fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 
 "$bin" >"$log" 2>&1 &
 app=$!
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^Нелинейное отображение$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 $app 2>/dev/null || fail "the program ended before showing its window"
-    sleep 0.2
-done
-[ -n "$wid" ] || fail "no window captioned 'Нелинейное отображение'"
+wid=$(main_window $app) || fail "no main window"
 
 wmclass=$(grep '^StartupWMClass=' "$entry" | cut -d= -f2)
 [ -n "$wmclass" ] || fail "no StartupWMClass in $entry"

@@ -7,6 +7,7 @@
 # Run under an X server started with -noreset, so that the resource set here
 # outlives the client that sets it.
 set -eu
+. "$(dirname "$0")/lib.sh"
 bin=$1
 shots=$2
 log=$(mktemp)
@@ -29,14 +30,7 @@ check() {
     xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
     "$bin" >"$log" 2>&1 &
     app=$!
-    wid=""
-    for _ in $(seq 1 100); do
-        wid=$(xdotool search --onlyvisible --name '^Нелинейное отображение$' 2>/dev/null | head -n 1 || true)
-        [ -n "$wid" ] && break
-        kill -0 $app 2>/dev/null || fail "the program ended before showing its window (Xft.dpi $dpi)"
-        sleep 0.2
-    done
-    [ -n "$wid" ] || fail "no main window at Xft.dpi $dpi"
+    wid=$(main_window $app) || fail "no main window at Xft.dpi $dpi"
     for _ in $(seq 1 50); do
         state=$(xprop -id "$wid" _NET_WM_STATE 2>/dev/null || true)
         case "$state" in *MAXIMIZED_VERT*) break ;; esac
@@ -83,10 +77,18 @@ check() {
     [ "$edge" = "$f" ] || fail "Xft.dpi $dpi: the plot's right frame is $edge device pixels wide at $((w - 200 * f)), not $f"
     # The settings column as a whole: the same picture at every Xft.dpi that
     # rounds to the same factor, so no check mark or frame grows out of its box.
+    # The caret blinks in the focused edit box, so a difference may be only
+    # its phase: capture again for two seconds before calling it real.
     column=$shots/e2e-scale-column-$f.png
     convert "$shot" -gravity NorthEast -crop "$((200 * f))x$((300 * f))+0+0" +repage "$shots/e2e-scale-$dpi-column.png"
     if [ -e "$column" ]; then
-        diff=$(compare -metric AE "$column" "$shots/e2e-scale-$dpi-column.png" null: 2>&1 || true)
+        for _ in $(seq 1 8); do
+            diff=$(compare -metric AE "$column" "$shots/e2e-scale-$dpi-column.png" null: 2>&1 || true)
+            [ "$diff" = "0" ] && break
+            sleep 0.25
+            import -window "$wid" "$shot"
+            convert "$shot" -gravity NorthEast -crop "$((200 * f))x$((300 * f))+0+0" +repage "$shots/e2e-scale-$dpi-column.png"
+        done
         [ "$diff" = "0" ] || fail "Xft.dpi $dpi: the settings column differs in $diff device pixels from the one at factor $f"
     else
         cp "$shots/e2e-scale-$dpi-column.png" "$column"

@@ -7,6 +7,7 @@
 # shows its settings panel beside the scroll bar.
 # Usage: startup.sh path/to/tavron folder-for-screenshots
 set -eu
+. "$(dirname "$0")/lib.sh"
 bin=$1
 shots=$2
 shot=$shots/e2e-startup.png
@@ -28,14 +29,7 @@ sleep 1
 app=$!
 
 # Wait for the window by its caption, at most 20 s.
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^Нелинейное отображение$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 $app 2>/dev/null || fail "the program ended before showing its window"
-    sleep 0.2
-done
-[ -n "$wid" ] || fail "no window captioned 'Нелинейное отображение'"
+wid=$(main_window $app) || fail "no main window"
 
 name=$(xdotool getwindowname "$wid")
 [ "$name" = "Нелинейное отображение" ] || fail "caption is '$name'"
