@@ -1,5 +1,7 @@
 #include "plot/diagram.h"
 
+#include "core/lanes.h"
+
 namespace plot {
 
 namespace {
@@ -51,12 +53,36 @@ void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLef
 void freshColumns(Canvas &c, int width, const DiagramRows &rows, double step, double startX, int everyProp, int kvo,
                   Color color, SweepState &s)
 {
+    // The columns are independent: their orbits run side by side, a block at
+    // a time, each lane through sweepMap and sweepRow at its column's A. A is
+    // the same running sum as one column at a time.
+    constexpr int B = core::kSweepBlock;
+    const core::SweepRowsOf rowsOf{rows.height, rows.maxY, rows.minY};
     double a = s.par, x = s.x;
-    for (int col = 0; col < width; ++col) {
-        x = startX;
-        x = iterate(a, x, everyProp);
-        x = plotColumn(c, col, rows, a, x, kvo, color);
+    alignas(64) std::int32_t found[core::kSweepPoints][B];
+    for (int col0 = 0; col0 < width; col0 += B) {
+        const int n = width - col0 < B ? width - col0 : B;
+        core::SweepLanes lanes;
+        lanes.n = n;
+        for (int l = 0; l < B; ++l) {
+            lanes.a[l] = a;
+            lanes.x[l] = startX;
+            if (l < n - 1)
+                a = a + step;
+        }
+        core::sweepLanesSkip(lanes, everyProp);
+        Canvas::Column pixels[B];
+        for (int l = 0; l < n; ++l)
+            pixels[l] = c.column(col0 + l, color);
+        for (int k = 0; k < kvo; k += core::kSweepPoints) {
+            const int points = kvo - k < core::kSweepPoints ? kvo - k : core::kSweepPoints;
+            core::sweepLanesRows(lanes, points, rowsOf, found);
+            for (int p = 0; p < points; ++p)
+                for (int l = 0; l < n; ++l)
+                    pixels[l].set(found[p][l]);
+        }
         a = a + step;
+        x = lanes.x[n - 1];
     }
     s.par = a;
     s.x = x;
