@@ -53,14 +53,23 @@ constexpr int kVecs = 8;
     return _mm_loadh_pd(_mm_load_sd(row + back[0]), row + back[1]);
 }
 // toPixel in every lane: clamped to 16 bits in maxsd/minsd's operand order
-// (a NaN passes through both) and rounded in the current mode.
-[[gnu::always_inline]] inline void rowsOf(V v, std::int32_t *out)
+// (a NaN passes through both) and rounded in the current mode; NaN gives
+// kNoPixel.
+// Whether each lane equals the other's, bit for bit.
+[[gnu::always_inline]] inline unsigned sameBits(V x, V y) { return maskBits((M)x == (M)y); }
+using I = __m128i; // the rows of one register, in its low lanes
+[[gnu::always_inline]] inline I rowsIn(V v)
 {
-    const V clamped = _mm_min_pd(_mm_set1_pd(32767.0), _mm_max_pd(_mm_set1_pd(-32768.0), v));
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_cvtpd_epi32(clamped));
+    // Two rows, repeated in the upper half so that minima and maxima see only them.
+    const I r = _mm_cvtpd_epi32(_mm_min_pd(_mm_set1_pd(32767.0), _mm_max_pd(_mm_set1_pd(-32768.0), v)));
+    return _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 0, 1, 0));
 }
-} // namespace
+[[gnu::always_inline]] inline I select(I m, I a, I b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+[[gnu::always_inline]] inline I minOf(I a, I b) { return select(_mm_cmplt_epi32(a, b), a, b); }
+[[gnu::always_inline]] inline I maxOf(I a, I b) { return select(_mm_cmpgt_epi32(a, b), a, b); }
+[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storel_epi64(reinterpret_cast<I *>(out), r); }
 #include "core/lanes_kernel.inc"
+} // namespace
 } // namespace sse2
 
 // AVX2 without FMA: no multiply-add can be fused in these functions.
@@ -86,13 +95,21 @@ constexpr int kVecs = 8;
     const V all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), row, at, all, 8);
 }
-[[gnu::always_inline]] inline void rowsOf(V v, std::int32_t *out)
+[[gnu::always_inline]] inline unsigned sameBits(V x, V y)
 {
-    const V clamped = _mm256_min_pd(_mm256_set1_pd(32767.0), _mm256_max_pd(_mm256_set1_pd(-32768.0), v));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_cvtpd_epi32(clamped));
+    return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_castpd_si256(x), _mm256_castpd_si256(y)))));
 }
-} // namespace
+using I = __m128i; // the four rows of one register
+[[gnu::always_inline]] inline I rowsIn(V v)
+{
+    return _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_set1_pd(32767.0), _mm256_max_pd(_mm256_set1_pd(-32768.0), v)));
+}
+[[gnu::always_inline]] inline I select(I m, I a, I b) { return _mm_blendv_epi8(b, a, m); }
+[[gnu::always_inline]] inline I minOf(I a, I b) { return _mm_min_epi32(a, b); }
+[[gnu::always_inline]] inline I maxOf(I a, I b) { return _mm_max_epi32(a, b); }
+[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storeu_si128(reinterpret_cast<I *>(out), r); }
 #include "core/lanes_kernel.inc"
+} // namespace
 } // namespace avx2
 #pragma GCC pop_options
 
@@ -101,10 +118,10 @@ namespace {
 struct Kernels {
     void (*classify)(double, const double *, int, std::int16_t, std::int8_t *);
     void (*skip)(SweepLanes &, int);
-    void (*rows)(SweepLanes &, int, const SweepRowsOf &, std::int32_t (*)[kSweepBlock]);
+    void (*plot)(SweepLanes &, int, const SweepRowsOf &, std::uint8_t *);
 };
-constexpr Kernels kSse2{sse2::classifyMany, sse2::sweepSkip, sse2::sweepRows};
-constexpr Kernels kAvx2{avx2::classifyMany, avx2::sweepSkip, avx2::sweepRows};
+constexpr Kernels kSse2{sse2::classifyMany, sse2::sweepSkip, sse2::sweepPlot};
+constexpr Kernels kAvx2{avx2::classifyMany, avx2::sweepSkip, avx2::sweepPlot};
 
 bool hasAvx2()
 {
@@ -142,9 +159,9 @@ void classifyOrbits(double a, const double *xs, int n, std::int16_t transientSte
 
 void sweepLanesSkip(SweepLanes &s, int n) { kernels().skip(s, n); }
 
-void sweepLanesRows(SweepLanes &s, int points, const SweepRowsOf &r, std::int32_t (*rows)[kSweepBlock])
+void sweepLanesPlot(SweepLanes &s, int points, const SweepRowsOf &r, std::uint8_t *marks)
 {
-    kernels().rows(s, points, r, rows);
+    kernels().plot(s, points, r, marks);
 }
 
 } // namespace core

@@ -30,7 +30,7 @@ bool setLaneKernel(LaneKernel k);
 void classifyOrbits(double a, const double *xs, int n, std::int16_t transientSteps, std::int8_t *periods);
 
 // The orbits of up to kSweepBlock columns of a sweep without carry-over, each
-// with its own A, all from one start point. Rows are those of sweepRow.
+// with its own A, all from one start point, and the rows of their points.
 inline constexpr int kSweepBlock = 32;
 struct SweepRowsOf {
     int height;
@@ -39,13 +39,22 @@ struct SweepRowsOf {
 struct SweepLanes {
     alignas(64) double a[kSweepBlock];
     alignas(64) double x[kSweepBlock];
-    int n = 0; // columns in use; the other lanes repeat the last one
+    // What the cycle test compares with: a point of each lane's orbit, taken
+    // at the 1st, 2nd, 4th, 8th ... point plotted.
+    alignas(64) double mark[kSweepBlock];
+    int plotted = 0;           // points plotted so far in every lane
+    std::uint32_t cycling = 0; // lanes whose orbit is known to repeat itself exactly
+    int rowLo = 0x7fffffff, rowHi = -1; // the rows marked, 0 .. height - 1 only
 };
 // n steps of sweepMap in every lane (none for n <= 0).
 void sweepLanesSkip(SweepLanes &s, int n);
-// `points` times: rows[k][l] := sweepRow(x of lane l), then one step of the
-// map, for k < points (at most kSweepPoints a call).
-inline constexpr int kSweepPoints = 64;
-void sweepLanesRows(SweepLanes &s, int points, const SweepRowsOf &r, std::int32_t (*rows)[kSweepBlock]);
+// `points` times: the point of every lane plotted into `marks`, then one step
+// of the map. Plotting a point of row r (sweepRow) sets the byte
+// marks[r * kSweepBlock + lane]; a row outside 0 .. height - 1 goes to row
+// `height`, which the caller does not draw. A lane whose point equals, bit for
+// bit, one it plotted before repeats its orbit from then on: every later point
+// is one it has plotted already. Such lanes are added to `cycling`. The
+// rows marked widen rowLo .. rowHi.
+void sweepLanesPlot(SweepLanes &s, int points, const SweepRowsOf &r, std::uint8_t *marks);
 
 } // namespace core
