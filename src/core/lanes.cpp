@@ -68,6 +68,12 @@ using I = __m128i; // the rows of one register, in its low lanes
 [[gnu::always_inline]] inline I minOf(I a, I b) { return select(_mm_cmplt_epi32(a, b), a, b); }
 [[gnu::always_inline]] inline I maxOf(I a, I b) { return select(_mm_cmpgt_epi32(a, b), a, b); }
 [[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storel_epi64(reinterpret_cast<I *>(out), r); }
+// A row outside 0 .. height - 1 becomes height (`off`).
+[[gnu::always_inline]] inline I clampRow(I row, I off)
+{
+    const I out = _mm_or_si128(_mm_cmplt_epi32(row, _mm_setzero_si128()), _mm_cmplt_epi32(_mm_sub_epi32(off, _mm_set1_epi32(1)), row));
+    return select(out, off, row);
+}
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace sse2
@@ -108,6 +114,9 @@ using I = __m128i; // the four rows of one register
 [[gnu::always_inline]] inline I minOf(I a, I b) { return _mm_min_epi32(a, b); }
 [[gnu::always_inline]] inline I maxOf(I a, I b) { return _mm_max_epi32(a, b); }
 [[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storeu_si128(reinterpret_cast<I *>(out), r); }
+// Negative rows are large unsigned ones: one unsigned minimum sends every row
+// outside 0 .. height - 1 to height.
+[[gnu::always_inline]] inline I clampRow(I row, I off) { return _mm_min_epu32(row, off); }
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace avx2
