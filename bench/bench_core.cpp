@@ -12,7 +12,6 @@
 #include "benchcommon.h"
 #include "floors.h"
 
-
 namespace {
 
 using benchsupport::measure;

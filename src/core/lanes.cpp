@@ -52,26 +52,31 @@ constexpr int kVecs = 8;
 {
     return _mm_loadh_pd(_mm_load_sd(row + back[0]), row + back[1]);
 }
+using I = __m128i; // the rows of one register, in its low lanes
 // toPixel in every lane: clamped to 16 bits in maxsd/minsd's operand order
 // (a NaN passes through both) and rounded in the current mode; NaN gives
 // kNoPixel.
-// Whether each lane equals the other's, bit for bit.
-[[gnu::always_inline]] inline unsigned sameBits(V x, V y) { return maskBits((M)x == (M)y); }
-using I = __m128i; // the rows of one register, in its low lanes
 [[gnu::always_inline]] inline I rowsIn(V v)
 {
     // Two rows, repeated in the upper half so that minima and maxima see only them.
     const I r = _mm_cvtpd_epi32(_mm_min_pd(_mm_set1_pd(32767.0), _mm_max_pd(_mm_set1_pd(-32768.0), v)));
     return _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 0, 1, 0));
 }
-[[gnu::always_inline]] inline I select(I m, I a, I b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+[[gnu::always_inline]] inline I select(I m, I a, I b)
+{
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
 [[gnu::always_inline]] inline I minOf(I a, I b) { return select(_mm_cmplt_epi32(a, b), a, b); }
 [[gnu::always_inline]] inline I maxOf(I a, I b) { return select(_mm_cmpgt_epi32(a, b), a, b); }
-[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storel_epi64(reinterpret_cast<I *>(out), r); }
+[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r)
+{
+    _mm_storel_epi64(reinterpret_cast<I *>(out), r);
+}
 // A row outside 0 .. height - 1 becomes height (`off`).
 [[gnu::always_inline]] inline I clampRow(I row, I off)
 {
-    const I out = _mm_or_si128(_mm_cmplt_epi32(row, _mm_setzero_si128()), _mm_cmplt_epi32(_mm_sub_epi32(off, _mm_set1_epi32(1)), row));
+    const I out = _mm_or_si128(_mm_cmplt_epi32(row, _mm_setzero_si128()),
+                               _mm_cmplt_epi32(_mm_sub_epi32(off, _mm_set1_epi32(1)), row));
     return select(out, off, row);
 }
 #include "core/lanes_kernel.inc"
@@ -101,10 +106,6 @@ constexpr int kVecs = 8;
     const V all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), row, at, all, 8);
 }
-[[gnu::always_inline]] inline unsigned sameBits(V x, V y)
-{
-    return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_castpd_si256(x), _mm256_castpd_si256(y)))));
-}
 using I = __m128i; // the four rows of one register
 [[gnu::always_inline]] inline I rowsIn(V v)
 {
@@ -113,7 +114,10 @@ using I = __m128i; // the four rows of one register
 [[gnu::always_inline]] inline I select(I m, I a, I b) { return _mm_blendv_epi8(b, a, m); }
 [[gnu::always_inline]] inline I minOf(I a, I b) { return _mm_min_epi32(a, b); }
 [[gnu::always_inline]] inline I maxOf(I a, I b) { return _mm_max_epi32(a, b); }
-[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r) { _mm_storeu_si128(reinterpret_cast<I *>(out), r); }
+[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r)
+{
+    _mm_storeu_si128(reinterpret_cast<I *>(out), r);
+}
 // Negative rows are large unsigned ones: one unsigned minimum sends every row
 // outside 0 .. height - 1 to height.
 [[gnu::always_inline]] inline I clampRow(I row, I off) { return _mm_min_epu32(row, off); }

@@ -42,9 +42,9 @@ struct SweepLanes {
     // What the cycle test compares with: a point of each lane's orbit, taken
     // at the 1st, 2nd, 4th, 8th ... point plotted.
     alignas(64) double mark[kSweepBlock];
-    int plotted = 0;           // points plotted so far in every lane
-    std::uint32_t cycling = 0; // lanes whose orbit is known to repeat itself exactly
-    int rowLo = 0x7fffffff, rowHi = -1; // the rows marked, 0 .. height - 1 only
+    int plotted = 0;                    // points plotted so far in every lane
+    std::uint32_t cycling = 0;          // lanes whose orbit is known to repeat itself exactly
+    int rowLo = 0x7fffffff, rowHi = -1; // the rows of the box that may be marked
 };
 // n steps of sweepMap in every lane (none for n <= 0).
 void sweepLanesSkip(SweepLanes &s, int n);
