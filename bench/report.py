@@ -45,7 +45,11 @@ def load(paths):
         if not os.path.exists(path):
             continue
         with open(path) as f:
-            data = json.load(f)
+            try:
+                data = json.load(f)
+            except json.JSONDecodeError:
+                print(f"{path}: not a complete run, left out", file=sys.stderr)
+                continue
         for b in data["benchmarks"]:
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
