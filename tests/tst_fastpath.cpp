@@ -677,6 +677,7 @@ void TstFastPath::sweep_data()
         {"fresh at 4K, Kvo 1000", {2, 4.2, -1, 2.0273, 3700, 2100, 1000, 70, false, false}},
         {"fresh, Kvo 65, no skip", {2.9, 4.1, -0.5, 1.5, 97, 80, 65, 0, false, false}},
         {"fresh, NaN start of A", {kNaN, 4.2, -1, 2.0273, 40, 50, 50, 70, false, false}},
+        {"fresh, box taller than the marks", {2, 4.2, -1, 2.0273, 40, 5000, 50, 70, false, false}},
         {"height 0", {2, 4.2, -1, 2.0273, 60, 0, 50, 70, true, false}},
         {"height 1", {2, 4.2, -1, 2.0273, 60, 1, 50, 70, false, false}},
     };
