@@ -1,7 +1,7 @@
 // The pictures of the main window drawn on canvases, without any window:
 // axes, graph, basins strip and orbit at the design size and at 4K, beside
-// the plain loops that do the same arithmetic into plain pixel buffers, and
-// the prototype of a faster strip.
+// the plain loops that do the same arithmetic into plain pixel buffers (one
+// orbit at a time) and the throughput limits (many orbits at once).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +11,6 @@
 #include "benchcommon.h"
 #include "floors.h"
 #include "plot/plots.h"
-#include "proto_basins.h"
 
 namespace {
 
@@ -47,13 +46,14 @@ void plotSizesAndFull(benchmark::internal::Benchmark *b)
 core::Viewport stripViewport(bool worst, int w, int h) { return worst ? worstViewport(w, h) : defaultViewport(w, h); }
 double stripA(bool worst) { return worst ? kWorstA : kA; }
 
-// Steps of the map in one strip, for the time per step.
-double stripSteps(const core::Viewport &vp, double a)
+// Steps of the map in one strip as the plain loop makes them (all ten
+// passes), for the time per step; and the steps up to each column's verdict.
+double stripSteps(const core::Viewport &vp, double a, bool toVerdict = false)
 {
-    std::uint64_t steps = 0;
+    std::uint64_t steps = 0, needed = 0;
     for (int i = 0; i <= vp.width - 2; ++i)
-        floors::classify(a, vp.worldX(i), kTransient, &steps);
-    return double(steps);
+        floors::classify(a, vp.worldX(i), kTransient, &steps, &needed);
+    return double(toVerdict ? needed : steps);
 }
 
 void perStep(benchmark::State &state, double steps)
@@ -179,6 +179,24 @@ void BM_Floor_Strip(benchmark::State &state, bool worst)
 BENCHMARK_CAPTURE(BM_Floor_Strip, default, false)->Apply(plotSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Strip, worst, true)->Apply(plotSizesAndFull);
 
+// The throughput limit: as many steps of the map as the strip's verdicts
+// need (each column's transient and its analysis up to the first failed test
+// or the last pass), made on independent lanes with no comparisons at all.
+void BM_Limit_Strip(benchmark::State &state, bool worst)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    floors::Pixels p(w, h);
+    const core::Viewport vp = stripViewport(worst, w, h);
+    const double a = stripA(worst);
+    const double steps = stripSteps(vp, a, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(floors::limitStrip(p, vp, a, std::uint64_t(steps), palettes().plain[0]));
+    perStep(state, steps);
+    state.counters["avx2"] = floors::limitsUseAvx2();
+}
+BENCHMARK_CAPTURE(BM_Limit_Strip, default, false)->Apply(plotSizesAndFull);
+BENCHMARK_CAPTURE(BM_Limit_Strip, worst, true)->Apply(plotSizesAndFull);
+
 void BM_Floor_PlotStrip(benchmark::State &state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
@@ -227,89 +245,6 @@ void BM_Floor_ImageCopy(benchmark::State &state)
     state.counters["MB"] = double(src.px.size()) * 4 / 1e6;
 }
 BENCHMARK(BM_Floor_ImageCopy)->Apply(plotSizesAndFull)->Args({k4K.boxW, k4K.boxH});
-
-// ---- The prototype strip ----
-
-bool prototypeAgrees();
-
-void BM_Proto_DrawBasins(benchmark::State &state, bool worst, proto::StripWrite write, bool stopEarly)
-{
-    // Figures of a prototype count only once it paints what the library paints.
-    static const bool agrees = prototypeAgrees();
-    if (!agrees) {
-        state.SkipWithError("the prototype strip differs from drawBasins'");
-        return;
-    }
-    const int w = int(state.range(0)), h = int(state.range(1));
-    Canvas c(w, h);
-    const core::Viewport vp = stripViewport(worst, w, h);
-    const double a = stripA(worst);
-    auto op = [&] {
-        benchmark::DoNotOptimize(proto::drawBasins(c, vp, a, kTransient, palettes().canvas, write, stopEarly));
-    };
-    measure(state, op);
-    perStep(state, stripSteps(vp, a));
-}
-void BM_Proto_DrawBasinsScalar(benchmark::State &state, bool worst)
-{
-    static const bool agrees = prototypeAgrees();
-    if (!agrees) {
-        state.SkipWithError("the prototype strip differs from drawBasins'");
-        return;
-    }
-    const int w = int(state.range(0)), h = int(state.range(1));
-    Canvas c(w, h);
-    const core::Viewport vp = stripViewport(worst, w, h);
-    const double a = stripA(worst);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(proto::drawBasinsScalar(c, vp, a, kTransient, palettes().canvas));
-    perStep(state, stripSteps(vp, a));
-}
-BENCHMARK_CAPTURE(BM_Proto_DrawBasinsScalar, default, false)->Apply(plotSizes);
-BENCHMARK_CAPTURE(BM_Proto_DrawBasinsScalar, worst, true)->Apply(plotSizes);
-BENCHMARK_CAPTURE(BM_Proto_DrawBasins, default_setPixel, false, proto::StripWrite::SetPixel, false)->Apply(plotSizes);
-BENCHMARK_CAPTURE(BM_Proto_DrawBasins, default, false, proto::StripWrite::RowPointers, false)->Apply(plotSizes);
-BENCHMARK_CAPTURE(BM_Proto_DrawBasins, worst, true, proto::StripWrite::RowPointers, false)->Apply(plotSizes);
-BENCHMARK_CAPTURE(BM_Proto_DrawBasins, worst_stopEarly, true, proto::StripWrite::RowPointers, true)->Apply(plotSizes);
-
-// The prototype strip must paint what plot::drawBasins paints and return the
-// same period, pixel for pixel, on a table of viewports, values of A and
-// plot sizes (short plots included, where the strip is clipped).
-bool prototypeAgrees()
-{
-    struct Case {
-        double minX, maxX, a;
-        int w, h;
-        std::int16_t transient;
-    };
-    const Case cases[] = {
-        {-1, 3, 3.5, 440, 333, 500},  {-1, 3, 3.5, 3640, 2000, 500},
-        {0, 1, 4.0, 440, 333, 500},   {0, 1, 4.0, 3640, 2000, 500},
-        {-1, 3, 3.2, 441, 20, 500},   {-1, 3, 3.83, 17, 10, 500},
-        {0.2, 0.8, 3.56, 300, 15, 0}, {-1000.5, 1000.5, 3.9, 500, 40, 500},
-        {-1, 3, 4.5, 100, 100, 500},  {0.49, 0.51, 3.5699, 257, 64, -3},
-        {-1, 3, 3.5, 2, 30, 500},     {-1, 3, 3.5, 1, 30, 500},
-    };
-    for (const Case &k : cases) {
-        const core::Viewport vp{k.minX, k.maxX, -1, 2, k.w, k.h};
-        for (bool early : {false, true})
-            for (proto::StripWrite write : {proto::StripWrite::SetPixel, proto::StripWrite::RowPointers}) {
-                Canvas want(k.w, k.h), got(k.w, k.h);
-                const int pw = plot::drawBasins(want, vp, k.a, k.transient, palettes().canvas);
-                const int pg = proto::drawBasins(got, vp, k.a, k.transient, palettes().canvas, write, early);
-                Canvas scalar(k.w, k.h);
-                const int ps = proto::drawBasinsScalar(scalar, vp, k.a, k.transient, palettes().canvas);
-                if (pw != pg || want.image() != got.image() || pw != ps || want.image() != scalar.image()) {
-                    std::fprintf(stderr, "prototype strip differs: A=%g over %g..%g at %dx%d\n", k.a, k.minX, k.maxX,
-                                 k.w, k.h);
-                    return false;
-                }
-            }
-    }
-    std::printf("prototype strip: %zu cases, every pixel and period equal to drawBasins'\n",
-                sizeof cases / sizeof cases[0]);
-    return true;
-}
 
 } // namespace
 

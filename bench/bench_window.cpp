@@ -18,7 +18,6 @@
 #include "alloccount.h"
 #include "application.h"
 #include "benchcommon.h"
-#include "proto_basins.h"
 #include "widgets/editbox.h"
 #include "widgets/paintbox.h"
 
@@ -225,26 +224,6 @@ void BM_PaintBox(benchmark::State &state, bool timeSeries)
 }
 BENCHMARK_CAPTURE(BM_PaintBox, Mapping, false)->Apply(bothSizes);
 BENCHMARK_CAPTURE(BM_PaintBox, TimeReal, true)->Apply(bothSizes);
-
-// What the redraw with the strip would cost with the prototype strip: the
-// redraw without it, then the prototype over the same canvas. (The strip
-// comes last here rather than before the orbit, which changes the picture's
-// layering but not the work.)
-void BM_Proto_RedrawMappingBasins(benchmark::State &state, bool onScreen)
-{
-    if (!mainAt(state, sizeOf(state), false))
-        return;
-    TMainForm &m = *g_main;
-    auto op = [&] {
-        m.RedrawMapping();
-        proto::drawBasins(m.ui.Mapping->canvas(), m.viewport(), m.A, m.TransientSteps, PeriodColors);
-        if (onScreen)
-            QCoreApplication::processEvents();
-    };
-    measure(state, op);
-}
-BENCHMARK_CAPTURE(BM_Proto_RedrawMappingBasins, offScreen, false)->Apply(bothSizes);
-BENCHMARK_CAPTURE(BM_Proto_RedrawMappingBasins, onScreen, true)->Apply(bothSizes);
 
 // ---- The bifurcation window ----
 

@@ -1,6 +1,6 @@
 #include "floors.h"
 
-#include "proto_pixel.h"
+#include "core/sweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,17 +59,17 @@ double diagramF(double a, double x)
     return (a * x) * (1 - x);
 }
 
-// The viewport's transforms, rounded without a libm call.
+// The viewport's transforms, rounded as the program rounds (without a libm call).
 int screenX(const core::Viewport &vp, double x)
 {
-    return proto::toPixel(vp.width * (x - vp.minX) / (vp.maxX - vp.minX));
+    return core::toPixel(vp.width * (x - vp.minX) / (vp.maxX - vp.minX));
 }
 int screenY(const core::Viewport &vp, double y)
 {
-    return proto::toPixel(vp.height * (vp.maxY - y) / (vp.maxY - vp.minY));
+    return core::toPixel(vp.height * (vp.maxY - y) / (vp.maxY - vp.minY));
 }
 
-int valueToRow(const Sweep &s, int h, double x) { return proto::sweepRow(x, h, s.maxY, s.minY); }
+int valueToRow(const Sweep &s, int h, double x) { return core::sweepRow(x, h, s.maxY, s.minY); }
 
 } // namespace
 
@@ -87,7 +87,7 @@ int valueToRow(const Sweep &s, int h, double x) { return proto::sweepRow(x, h, s
 // a register from step to step (the value just stored is the next step's
 // source), so that no step waits on memory, and the ring index wraps by a
 // compare instead of a division.
-int classify(double a, double x, int transientSteps, std::uint64_t *steps)
+int classify(double a, double x, int transientSteps, std::uint64_t *steps, std::uint64_t *toVerdict)
 {
     double w[core::kMaxPeriod + 1];
     double cur = transient(a, x, transientSteps);
@@ -106,17 +106,78 @@ int classify(double a, double x, int transientSteps, std::uint64_t *steps)
     const int q = p;
     double prev = w[q - 1];
     bool bad = false;
+    int badAt = 10 * q; // the verification's steps up to its verdict
     for (int pass = 0; pass < 10; ++pass)
         for (int r = 0; r < q; ++r) {
             const double old = w[r];
             prev = core::logistic(a, prev);
             w[r] = prev;
-            if (!bad)
+            if (!bad) {
                 bad = std::fabs(static_cast<long double>(prev) - old) > core::kCycleTolerance;
+                if (bad)
+                    badAt = pass * q + r + 1;
+            }
         }
+    const std::uint64_t skipped = std::uint64_t(transientSteps > 0 ? transientSteps : 0);
     if (steps)
-        *steps += std::uint64_t(transientSteps > 0 ? transientSteps : 0) + std::uint64_t(11 * q);
+        *steps += skipped + std::uint64_t(11 * q);
+    if (toVerdict)
+        *toVerdict += skipped + std::uint64_t(q + badAt);
     return bad ? 0 : q;
+}
+
+namespace {
+
+// The limits' lanes: eight registers of orbits, each step three operations
+// per register and no dependence but each lane's own.
+template <typename V, int W>
+[[gnu::always_inline]] inline double lanesRun(double a, std::uint64_t rounds)
+{
+    V x[8];
+    for (int j = 0; j < 8; ++j)
+        for (int w = 0; w < W; ++w)
+            x[j][w] = 0.3 + 0.01 * (j * W + w);
+    for (std::uint64_t r = 0; r < rounds; ++r) {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            x[j] = (a * x[j]) * (1.0 - x[j]);
+    }
+    double sum = 0;
+    for (int j = 0; j < 8; ++j)
+        for (int w = 0; w < W; ++w)
+            sum += x[j][w];
+    return sum;
+}
+
+typedef double V2 __attribute__((vector_size(16)));
+double lanesSse2(double a, std::uint64_t steps) { return lanesRun<V2, 2>(a, (steps + 15) / 16); }
+
+} // namespace
+
+// Wider registers, no fused multiply-add, as in the program's kernels.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace {
+typedef double V4 __attribute__((vector_size(32)));
+double lanesAvx2(double a, std::uint64_t steps) { return lanesRun<V4, 4>(a, (steps + 31) / 32); }
+} // namespace
+#pragma GCC pop_options
+
+bool limitsUseAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+double limitStrip(Pixels &p, const core::Viewport &vp, double a, std::uint64_t steps, std::uint32_t color)
+{
+    static const bool avx2 = limitsUseAvx2();
+    const double sum = avx2 ? lanesAvx2(a, steps) : lanesSse2(a, steps);
+    const int top = std::max(p.h - 15, 0);
+    const std::uint32_t c = rgb(color);
+    for (int y = top; y < p.h; ++y)
+        std::fill(p.row(y), p.row(y) + std::max(vp.width - 1, 0), c);
+    return sum;
 }
 
 void clear(Pixels &p, std::uint32_t c) { std::fill(p.px.begin(), p.px.end(), c); }
@@ -198,8 +259,8 @@ void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int t
         line(map, sx, yb, sx2, yb, c);
         sx = sx2;
         line(map, sx, yb, sx, screenY(vp, core::logistic(a, b)), c);
-        const int row = proto::toPixel(time.h * (vp.maxX - b) / (vp.maxX - vp.minX));
-        const int col = proto::toPixel(i * spacing - spacing);
+        const int row = core::toPixel(time.h * (vp.maxX - b) / (vp.maxX - vp.minX));
+        const int col = core::toPixel(i * spacing - spacing);
         if (i == 1) {
             trow = row;
             tcol = 0;

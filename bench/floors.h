@@ -29,8 +29,11 @@ struct Pixels {
 using Palette = std::uint32_t[core::kMaxPeriod + 1];
 
 // The classification written out in one piece: transient, candidate search,
-// ten verification passes, the 80-bit comparisons. Counts the map's steps.
-int classify(double a, double x, int transientSteps, std::uint64_t *steps = nullptr);
+// ten verification passes, the 80-bit comparisons. Counts the map's steps it
+// makes (all ten passes, as the plain loop makes them) and, in toVerdict, the
+// steps up to the verdict: to the first failed test or the last pass.
+int classify(double a, double x, int transientSteps, std::uint64_t *steps = nullptr,
+             std::uint64_t *toVerdict = nullptr);
 
 // Fills the whole buffer with one colour; copies one buffer into another.
 void clear(Pixels &p, std::uint32_t c);
@@ -38,6 +41,16 @@ void copy(Pixels &dst, const Pixels &src);
 
 // The basins strip: one classification per column but the last, 15 pixels each.
 int strip(Pixels &p, const core::Viewport &vp, double a, int transientSteps, const Palette &colors);
+
+// The throughput limit of a strip: `steps` steps of the map's arithmetic,
+// (a x)(1 - x), spread over as many independent orbits as the widest
+// registers of the processor hold in the program's kernels (16 with SSE2, 32
+// with AVX2), with no guard and no comparison, then the strip's 15 rows of
+// width - 1 pixels in one colour. What no classification of that many steps
+// can beat on this processor.
+double limitStrip(Pixels &p, const core::Viewport &vp, double a, std::uint64_t steps, std::uint32_t color);
+// Whether the limits run on AVX2.
+bool limitsUseAvx2();
 
 // White box with a black frame, both axes with arrow heads, the diagonal and
 // the graph of the map as a polyline through every column.

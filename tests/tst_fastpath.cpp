@@ -5,6 +5,8 @@
 // arrange the work differently (the orbit carried in a register, pixels
 // written through one column pointer, the rounding without a libm call), but
 // every verdict, every pixel and the state a sweep leaves must be the same.
+// The paths that run orbits side by side are compared on every kernel
+// variant (register width) the machine can run.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
@@ -20,6 +22,7 @@
 
 #include "canvas/canvas.h"
 #include "core/classify.h"
+#include "core/lanes.h"
 #include "core/mapmodel.h"
 #include "core/sweep.h"
 #include "plot/diagram.h"
@@ -210,6 +213,47 @@ QByteArray firstDifference(const Canvas &want, const Canvas &got)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The kernel variants this machine can run, each named for the row names.
+struct Kernel {
+    core::LaneKernel k;
+    const char *name;
+};
+std::vector<Kernel> kernels()
+{
+    std::vector<Kernel> ks;
+    for (const Kernel &k : {Kernel{core::LaneKernel::Sse2, "sse2"}, Kernel{core::LaneKernel::Avx2, "avx2"}})
+        if (core::laneKernelSupported(k.k))
+            ks.push_back(k);
+    return ks;
+}
+
+// Runs a test with the kernel of its row, and gives back the one chosen at start.
+class UseKernel {
+public:
+    explicit UseKernel(int k) : was_(core::laneKernel()) { ok = core::setLaneKernel(static_cast<core::LaneKernel>(k)); }
+    ~UseKernel() { core::setLaneKernel(was_); }
+    bool ok;
+
+private:
+    core::LaneKernel was_;
+};
+
+// classifyOrbits' verdicts for the start points, against refClassify's; empty
+// when they all agree.
+QByteArray lanesDiffer(double a, const std::vector<double> &xs, int transient)
+{
+    std::vector<std::int8_t> got(xs.size(), -1);
+    core::classifyOrbits(a, xs.data(), int(xs.size()), static_cast<std::int16_t>(transient), got.data());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const int want = refClassify(a, xs[i], transient);
+        if (got[i] != want)
+            return QByteArray("A = ") + hex(a) + ", x = " + hex(xs[i]) + ", transient " +
+                   QByteArray::number(transient) + ", lane " + QByteArray::number(qulonglong(i)) + ": period " +
+                   QByteArray::number(got[i]) + " instead of " + QByteArray::number(want);
+    }
+    return {};
+}
+
 } // namespace
 
 class TstFastPath : public QObject {
@@ -225,6 +269,8 @@ private slots:
     void classifyBoundaries();
     void basins_data();
     void basins();
+    void basinsRandom_data();
+    void basinsRandom();
     void graph_data();
     void graph();
     void sweep_data();
@@ -309,6 +355,7 @@ void TstFastPath::roundingSpread()
 
 void TstFastPath::classify_data()
 {
+    QTest::addColumn<int>("kernel");
     QTest::addColumn<double>("a");
     const struct {
         const char *name;
@@ -320,12 +367,16 @@ void TstFastPath::classify_data()
         {"huge", 1e300},     {"-huge", -1e300},  {"NaN", kNaN},
     };
     for (const auto &r : rows)
-        QTest::newRow(r.name) << r.a;
+        for (const Kernel &k : kernels())
+            QTest::addRow("%s, %s", r.name, k.name) << int(k.k) << r.a;
 }
 
 void TstFastPath::classify()
 {
+    QFETCH(int, kernel);
     QFETCH(double, a);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
     struct Range {
         double lo, hi;
     };
@@ -334,6 +385,10 @@ void TstFastPath::classify()
     for (const Range &r : ranges)
         for (int t : transients) {
             const core::Viewport vp{r.lo, r.hi, -1, 2, 97, 100};
+            std::vector<double> xs;
+            for (int i = 0; i <= vp.width; ++i)
+                xs.push_back(refWorldX(vp, i));
+            QCOMPARE(lanesDiffer(a, xs, t), QByteArray());
             for (int i = 0; i <= vp.width; ++i) {
                 const double x = refWorldX(vp, i);
                 const int want = refClassify(a, x, t), got = core::classifyOrbit(a, x, static_cast<std::int16_t>(t));
@@ -350,29 +405,52 @@ void TstFastPath::classify()
 // x(k) = A^k x(0) while the orbit is tiny.
 void TstFastPath::classifyBoundaries_data()
 {
+    QTest::addColumn<int>("kernel");
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("x");
     QTest::addColumn<int>("transient");
-    QTest::newRow("x(1) - x(0) exactly -tolerance: period 2") << -0x1.e8fdab71e8d28p-42 << 0x1.0624dd2f1a22bp-10 << 0;
-    QTest::newRow("x(1) - x(0) inside by one extended unit") << -0x1.e8fda39fe84f5p-42 << 0x1.0624dd2f1a22bp-10 << 0;
-    QTest::newRow("x(10) - x(9) exactly the tolerance") << -0x1.027e5966e51e6p+46 << -0x1.dbda430c62699p-471 << 0;
-    QTest::newRow("mismatch in the tenth pass") << -0x1p40 << 0x1p-401 << 0;
-    QTest::newRow("mismatch after the tenth pass") << -0x1p40 << -0x1p-441 << 0;
-    QTest::newRow("one step of transient") << -0x1p40 << -0x1p-441 << 1;
+    const struct {
+        const char *name;
+        double a, x;
+        int transient;
+    } rows[] = {
+        {"x(1) - x(0) exactly -tolerance: period 2", -0x1.e8fdab71e8d28p-42, 0x1.0624dd2f1a22bp-10, 0},
+        {"x(1) - x(0) inside by one extended unit", -0x1.e8fda39fe84f5p-42, 0x1.0624dd2f1a22bp-10, 0},
+        {"x(10) - x(9) exactly the tolerance", -0x1.027e5966e51e6p+46, -0x1.dbda430c62699p-471, 0},
+        {"mismatch in the tenth pass", -0x1p40, 0x1p-401, 0},
+        {"mismatch after the tenth pass", -0x1p40, -0x1p-441, 0},
+        {"one step of transient", -0x1p40, -0x1p-441, 1},
+    };
+    for (const auto &r : rows)
+        for (const Kernel &k : kernels())
+            QTest::addRow("%s, %s", r.name, k.name) << int(k.k) << r.a << r.x << r.transient;
 }
 
 void TstFastPath::classifyBoundaries()
 {
+    QFETCH(int, kernel);
     QFETCH(double, a);
     QFETCH(double, x);
     QFETCH(int, transient);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
     // Also the start points a few units of the last place away, whose orbits
     // straddle the same boundaries.
+    std::vector<double> xs;
     for (int d = -3; d <= 3; ++d) {
         double v = x;
         for (int i = 0; i < (d < 0 ? -d : d); ++i)
             v = std::nextafter(v, d < 0 ? -kInf : kInf);
         QCOMPARE(core::classifyOrbit(a, v, static_cast<std::int16_t>(transient)), refClassify(a, v, transient));
+        xs.push_back(v);
+    }
+    // Side by side, in every lane of a block, beside orbits that end early
+    // (0 is a fixed point) and so leave these lanes to run on alone.
+    for (int shift = 0; shift < 40; shift += 7) {
+        std::vector<double> block(shift, 0.0);
+        block.insert(block.end(), xs.begin(), xs.end());
+        block.resize(40, 0.0);
+        QCOMPARE(lanesDiffer(a, block, transient), QByteArray());
     }
 }
 
@@ -380,43 +458,87 @@ void TstFastPath::classifyBoundaries()
 
 void TstFastPath::basins_data()
 {
+    QTest::addColumn<int>("kernel");
     QTest::addColumn<double>("minX");
     QTest::addColumn<double>("maxX");
     QTest::addColumn<double>("a");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("transient");
+    const auto row = [](const char *name, double minX, double maxX, double a, int width, int height, int transient) {
+        for (const Kernel &k : kernels())
+            QTest::addRow("%s, %s", name, k.name) << int(k.k) << minX << maxX << a << width << height << transient;
+    };
 
-    QTest::newRow("start-up") << -1.0 << 3.0 << 3.5 << 440 << 333 << 500;
-    QTest::newRow("start-up, 441 wide") << -1.0 << 3.0 << 3.5 << 441 << 333 << 500;
-    QTest::newRow("start-up at 4K") << -1.0 << 3.0 << 3.5 << 3640 << 2000 << 500;
-    QTest::newRow("chaos at 4K") << 0.0 << 1.0 << 4.0 << 3640 << 2000 << 500;
-    QTest::newRow("period 3") << -1.0 << 3.0 << 3.83 << 441 << 40 << 500;
-    QTest::newRow("A above 4") << -1.0 << 3.0 << 4.5 << 441 << 40 << 500;
-    QTest::newRow("negative A") << -1.0 << 3.0 << -2.0 << 441 << 40 << 500;
-    QTest::newRow("huge A") << -1.0 << 3.0 << 1e300 << 441 << 40 << 500;
-    QTest::newRow("huge negative A") << -1.0 << 3.0 << -1e300 << 441 << 40 << 500;
-    QTest::newRow("no transient") << 0.2 << 0.8 << 3.56 << 441 << 20 << 0;
-    QTest::newRow("negative transient") << 0.49 << 0.51 << 3.5699 << 441 << 64 << -3;
-    QTest::newRow("wide window") << -1000.5 << 1000.5 << 3.9 << 441 << 40 << 500;
-    QTest::newRow("widest window") << -1e300 << 1e300 << 3.9 << 441 << 16 << 500;
-    QTest::newRow("width 0") << -1.0 << 3.0 << 3.5 << 0 << 30 << 500;
-    QTest::newRow("width 1") << -1.0 << 3.0 << 3.5 << 1 << 30 << 500;
-    QTest::newRow("width 2") << -1.0 << 3.0 << 3.5 << 2 << 30 << 500;
-    QTest::newRow("height 15") << -1.0 << 3.0 << 3.5 << 100 << 15 << 500;
-    QTest::newRow("height 10, strip clipped") << -1.0 << 3.0 << 3.5 << 100 << 10 << 500;
-    QTest::newRow("height 1") << -1.0 << 3.0 << 3.2 << 100 << 1 << 500;
-    QTest::newRow("height 0") << -1.0 << 3.0 << 3.2 << 100 << 0 << 500;
+    row("start-up", -1.0, 3.0, 3.5, 440, 333, 500);
+    row("start-up, 441 wide", -1.0, 3.0, 3.5, 441, 333, 500);
+    row("start-up at 4K", -1.0, 3.0, 3.5, 3640, 2000, 500);
+    row("chaos at 4K", 0.0, 1.0, 4.0, 3640, 2000, 500);
+    row("chaos, no transient", 0.0, 1.0, 4.0, 3640, 20, 0);
+    row("period 3", -1.0, 3.0, 3.83, 441, 40, 500);
+    row("A above 4", -1.0, 3.0, 4.5, 441, 40, 500);
+    row("A just above 4", 0.0, 1.0, 4.0000000000000009, 441, 40, 500);
+    row("negative A", -1.0, 3.0, -2.0, 441, 40, 500);
+    row("huge A", -1.0, 3.0, 1e300, 441, 40, 500);
+    row("huge negative A", -1.0, 3.0, -1e300, 441, 40, 500);
+    row("NaN A", -1.0, 3.0, kNaN, 40, 20, 500);
+    row("no transient", 0.2, 0.8, 3.56, 441, 20, 0);
+    row("negative transient", 0.49, 0.51, 3.5699, 441, 64, -3);
+    row("longest transient", -1.0, 3.0, 3.83, 97, 20, 32767);
+    row("wide window", -1000.5, 1000.5, 3.9, 441, 40, 500);
+    row("widest window", -1e300, 1e300, 3.9, 441, 16, 500);
+    row("tiny window", 0.3, 0.3 + 1e-12, 3.9, 441, 16, 500);
+    row("window through 0 and 1", -1e-9, 1.0 + 1e-9, 4.0, 200, 16, 500);
+    row("width 0", -1.0, 3.0, 3.5, 0, 30, 500);
+    row("height 15", -1.0, 3.0, 3.5, 100, 15, 500);
+    row("height 10, strip clipped", -1.0, 3.0, 3.5, 100, 10, 500);
+    row("height 1", -1.0, 3.0, 3.2, 100, 1, 500);
+    row("height 0", -1.0, 3.0, 3.2, 100, 0, 500);
+
+    // The period-doubling edges (where orbits settle slowly and verifications
+    // run long), the end of the cascade, chaos and beyond, on a whole and on
+    // a tiny range, with every kind of transient, at widths around a block of
+    // lanes and at 4K.
+    const struct {
+        const char *name;
+        double a;
+    } as[] = {{"A 3", 3.0},
+              {"A 1+sqrt6", 3.449489742783178},
+              {"A 3.5441", 3.5440903595519228},
+              {"A 3.5644", 3.5644072660954026},
+              {"A 3.5699", 3.5699456718709449},
+              {"A 3.8284", 3.8284271247461903},
+              {"A 4", 4.0},
+              {"A 4.2", 4.2}};
+    const struct {
+        const char *name;
+        double lo, hi;
+    } ranges[] = {{"-1..3", -1.0, 3.0}, {"0.5 + 1e-13", 0.5, 0.5 + 1e-13}};
+    const int transients[] = {500, 0, -5, 32767};
+    const int widths[] = {1, 2, 15, 16, 17, 33, 3640};
+    for (const auto &a : as)
+        for (const auto &r : ranges)
+            for (int t : transients)
+                for (int w : widths) {
+                    if (t == 32767 && w > 33)
+                        continue; // 3640 columns of 32767 steps: the plain form alone would take seconds
+                    const QByteArray name = QByteArray(a.name) + ", " + r.name + ", transient " +
+                                            QByteArray::number(t) + ", width " + QByteArray::number(w);
+                    row(name.constData(), r.lo, r.hi, a.a, w, 20, t);
+                }
 }
 
 void TstFastPath::basins()
 {
+    QFETCH(int, kernel);
     QFETCH(double, minX);
     QFETCH(double, maxX);
     QFETCH(double, a);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, transient);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
     static const Palette pal;
     const core::Viewport vp{minX, maxX, -1, 2, width, height};
     Canvas want(width, height), got(width, height);
@@ -429,6 +551,49 @@ void TstFastPath::basins()
     const int pg = plot::drawBasins(got, vp, a, static_cast<std::int16_t>(transient), pal.c);
     QCOMPARE(pg, pw);
     QCOMPARE(firstDifference(want, got), QByteArray());
+}
+
+// Random strips: values of A spread over the interesting range, near the
+// edges of the cascade and anywhere at all, ranges from tiny to wide, random
+// transients and widths; every column's verdict against the plain form.
+void TstFastPath::basinsRandom_data()
+{
+    QTest::addColumn<int>("kernel");
+    for (const Kernel &k : kernels())
+        QTest::newRow(k.name) << int(k.k);
+}
+
+void TstFastPath::basinsRandom()
+{
+    QFETCH(int, kernel);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
+    std::mt19937_64 rng(20261222);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double edges[] = {3.0, 3.449489742783178, 3.5440903595519228, 3.5644072660954026, 3.5699456718709449,
+                            3.8284271247461903, 4.0};
+    constexpr int kCases = 600;
+    long columns = 0;
+    for (int n = 0; n < kCases; ++n) {
+        double a;
+        switch (n % 4) {
+        case 0: a = 2.8 + 1.2 * unit(rng); break;
+        case 1: a = edges[rng() % 7] + std::ldexp(unit(rng) - 0.5, -int(rng() % 40)); break;
+        case 2: a = 3.5 + 0.5 * unit(rng); break;
+        default: a = std::ldexp(unit(rng) - 0.5, int(rng() % 8)); break; // -64 .. 64
+        }
+        const double mid = -0.5 + 2.0 * unit(rng), half = std::ldexp(unit(rng), -int(rng() % 50));
+        const int transient = int(rng() % 700) - 50;
+        const int width = 1 + int(rng() % 70);
+        std::vector<double> xs;
+        for (int i = 0; i < width; ++i)
+            xs.push_back(mid - half + 2.0 * half * i / width);
+        const QByteArray diff = lanesDiffer(a, xs, transient);
+        if (!diff.isEmpty())
+            QFAIL(QByteArray("random case ") + QByteArray::number(n) + ": " + diff);
+        columns += width;
+    }
+    qInfo("%d random strips (%ld start points), every verdict equal to the plain form's", kCases, columns);
 }
 
 // ---- The graph ----
@@ -479,6 +644,7 @@ void TstFastPath::graph()
 
 void TstFastPath::sweep_data()
 {
+    QTest::addColumn<int>("kernel");
     QTest::addColumn<Sweep>("k");
     const struct {
         const char *name;
@@ -504,16 +670,28 @@ void TstFastPath::sweep_data()
         {"width 1", {2, 4.2, -1, 2.0273, 1, 50, 50, 100, true, true}},
         {"width 2", {2, 4.2, -1, 2.0273, 2, 50, 50, 70, false, false}},
         {"width 7, fresh", {2, 4.2, -1, 2.0273, 7, 50, 50, 70, false, false}},
+        {"width 15, fresh", {2, 4.2, -1, 2.0273, 15, 50, 50, 70, false, false}},
+        {"width 16, fresh", {2, 4.2, -1, 2.0273, 16, 50, 50, 70, false, false}},
+        {"width 17, fresh", {2, 4.2, -1, 2.0273, 17, 50, 50, 70, false, false}},
+        {"width 33, fresh", {2, 4.2, -1, 2.0273, 33, 50, 50, 70, false, false}},
+        {"fresh at 4K, Kvo 1000", {2, 4.2, -1, 2.0273, 3700, 2100, 1000, 70, false, false}},
+        {"fresh, Kvo 65, no skip", {2.9, 4.1, -0.5, 1.5, 97, 80, 65, 0, false, false}},
+        {"fresh, NaN start of A", {kNaN, 4.2, -1, 2.0273, 40, 50, 50, 70, false, false}},
+        {"fresh, box taller than the marks", {2, 4.2, -1, 2.0273, 40, 5000, 50, 70, false, false}},
         {"height 0", {2, 4.2, -1, 2.0273, 60, 0, 50, 70, true, false}},
         {"height 1", {2, 4.2, -1, 2.0273, 60, 1, 50, 70, false, false}},
     };
     for (const auto &r : rows)
-        QTest::newRow(r.name) << r.k;
+        for (const Kernel &k : kernels())
+            QTest::addRow("%s, %s", r.name, k.name) << int(k.k) << r.k;
 }
 
 void TstFastPath::sweep()
 {
+    QFETCH(int, kernel);
     QFETCH(Sweep, k);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
     Canvas want(k.w, k.h), got(k.w, k.h);
     const double step = k.w > 0 ? core::sweepStep(k.minPar, k.maxPar, k.w) : 0.0;
     const plot::SweepState ws = refSweep(want, k, step);

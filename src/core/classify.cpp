@@ -46,17 +46,20 @@ int classifyOrbit(double a, double x, std::int16_t transientSteps)
     // place and comparing every new iterate with the one a period earlier. The
     // source of window[r] is window[r - 1] just written, or window[q - 1] for
     // r = 0, so `cur` carries it from one r to the next. The first pass starts
-    // again from window[q - 1]: iterate q is made once more, as window[0]. The
-    // passes all run; the verdict would be the same if they stopped early.
+    // again from window[q - 1]: iterate q is made once more, as window[0]. A
+    // mismatch, once found, stays: the passes after it could not change the
+    // verdict, so they are not made.
     cur = window[q - 1];
     bool mismatch = false;
-    for (int pass = 0; pass < 10; ++pass) {
+    for (int pass = 0; pass < 10 && !mismatch; ++pass) {
         for (int r = 0; r < q; ++r) {
             const double old = window[r];
             cur = logistic(a, cur);
             window[r] = cur;
-            if (!mismatch)
-                mismatch = std::fabs(static_cast<long double>(cur) - old) > kCycleTolerance;
+            if (std::fabs(static_cast<long double>(cur) - old) > kCycleTolerance) {
+                mismatch = true;
+                break;
+            }
         }
     }
     return mismatch ? 0 : q;

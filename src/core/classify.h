@@ -15,8 +15,9 @@ inline constexpr long double kCycleTolerance = 0.001L;
 // Skips transientSteps iterates (none when 0 or below), looks for the first of
 // the next 69 iterates that comes back within the tolerance of the start, and
 // verifies the candidate period q over ten further stretches of q iterates.
-// Returns q for a cycle, 0 for chaos. At most transientSteps + 770 steps of the
-// map, no allocation.
+// Returns q for a cycle, 0 for chaos. The verification ends at its first
+// failed test. At most transientSteps + 770 steps of the map, no allocation.
+// (classifyOrbits in core/lanes.h gives the same verdicts for many points.)
 int classifyOrbit(double a, double x, std::int16_t transientSteps);
 
 } // namespace core

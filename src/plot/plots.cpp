@@ -1,5 +1,7 @@
 #include "plot/plots.h"
 
+#include "core/lanes.h"
+
 #include <cmath>
 
 namespace plot {
@@ -50,11 +52,22 @@ void drawGraph(Canvas &c, const core::Viewport &vp, double a)
 int drawBasins(Canvas &c, const core::Viewport &vp, double a, std::int16_t transientSteps,
                const Color (&colors)[core::kMaxPeriod + 1])
 {
-    int period = -1;
+    // The columns are classified side by side, a batch at a time, with the
+    // verdicts of classifyOrbit; then each column gets its colour.
+    constexpr int kBatch = 256;
+    const int columns = vp.width - 1;
     const int h = vp.height;
-    for (int i = 0; i <= vp.width - 2; ++i) {
-        period = core::classifyOrbit(a, vp.worldX(i), transientSteps);
-        c.fillColumn(i, h - 15, h, colors[period]);
+    int period = -1;
+    for (int i0 = 0; i0 < columns; i0 += kBatch) {
+        const int n = columns - i0 < kBatch ? columns - i0 : kBatch;
+        double xs[kBatch];
+        std::int8_t periods[kBatch];
+        for (int l = 0; l < n; ++l)
+            xs[l] = vp.worldX(i0 + l);
+        core::classifyOrbits(a, xs, n, transientSteps, periods);
+        for (int l = 0; l < n; ++l)
+            c.fillColumn(i0 + l, h - 15, h, colors[periods[l]]);
+        period = periods[n - 1];
     }
     return period;
 }
