@@ -144,9 +144,10 @@ public:
                 break;
         }
         const std::string display = ":" + std::to_string(n);
-        xvfb = spawn({"Xvfb", display, "-screen", "0", std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
-                      "-nolisten", "tcp", "-ac", "-noreset"},
-                     {});
+        xvfb =
+            spawn({"Xvfb", display, "-screen", "0", std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
+                   "-nolisten", "tcp", "-ac", "-noreset"},
+                  {});
         for (int i = 0; i < 200 && !dpy; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             dpy = XOpenDisplay(display.c_str());
@@ -188,9 +189,9 @@ public:
         int format;
         unsigned long n = 0, after;
         unsigned char *data = nullptr;
-        const bool ok = XGetWindowProperty(dpy, w, a, 0, 1, False, AnyPropertyType, &type, &format, &n, &after,
-                                           &data) == Success &&
-                        n > 0;
+        const bool ok =
+            XGetWindowProperty(dpy, w, a, 0, 1, False, AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
+            n > 0;
         if (data)
             XFree(data);
         return ok;
@@ -228,8 +229,8 @@ public:
                 auto *w = reinterpret_cast<Window *>(data);
                 for (unsigned long k = 0; k < n; ++k) {
                     XWindowAttributes at;
-                    if (name(w[k]) == caption && XGetWindowAttributes(dpy, w[k], &at) &&
-                        at.map_state == IsViewable && at.width > kScreenW / 2)
+                    if (name(w[k]) == caption && XGetWindowAttributes(dpy, w[k], &at) && at.map_state == IsViewable &&
+                        at.width > kScreenW / 2)
                         found = w[k];
                 }
                 XFree(data);
@@ -632,7 +633,8 @@ void registerAll()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+            ->ComputeStatistics("min",
+                                [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
             ->ComputeStatistics("p95", [](const std::vector<double> &v) { return percentile(v, 0.95); });
     };
     benchmark::RegisterBenchmark("Floor_ImageCopy", BM_Floor_ImageCopy)
@@ -655,7 +657,8 @@ void summary()
         const double med = percentile(v, 0.5);
         const bool time = name.size() > 3 && name.compare(name.size() - 3, 3, "_ms") == 0;
         std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", name.c_str(), *std::min_element(v.begin(), v.end()), med,
-                    percentile(v, 0.95), time && floor > 0 ? (std::to_string(med / floor).substr(0, 4) + " ×").c_str() : "");
+                    percentile(v, 0.95),
+                    time && floor > 0 ? (std::to_string(med / floor).substr(0, 4) + " ×").c_str() : "");
     }
     std::printf("\n(%zu samples each at most; one copy: %.2f ms)\n", std::size_t(g_reps), floor);
 }
