@@ -373,6 +373,7 @@ public:
         }
         typeInto(paramAx(), kParamAy, a);
         settle(500);
+        // Back in ParamA: the keys that follow step A.
         // The strip under x = 0,5: period 2 (dark blue) at A = 3,2, chaos
         // (red) at 3,9. Anything else means the set-up missed a control.
         const unsigned long strip = pixel(mainWin, (mainW - kMainColumn) * 3 / 8, mainH - 100 - 8) & 0xffffff;
@@ -450,6 +451,8 @@ public:
         geometry(bifWin, bifX, bifY, bifW, bifH);
         bifDamage = XDamageCreate(dpy, bifWin, XDamageReportRawRectangles);
         settle(1500);
+        if (const char *dir = std::getenv("TAVRON_SCREEN_SHOTS"))
+            dump(std::string(dir) + "/screen-bifurc.ppm");
     }
 };
 
@@ -609,6 +612,8 @@ void BM_Screen_sweep(benchmark::State &state)
         record("sweep/cpu_ms", m.cpu);
         record("sweep/server_cpu_ms", m.serverCpu);
     }
+    if (const char *dir = std::getenv("TAVRON_SCREEN_SHOTS"))
+        s.dump(std::string(dir) + "/screen-swept.ppm");
 }
 
 // One copy of the 4K plot's canvas, the unit of the ratios, here and now.
