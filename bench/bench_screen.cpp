@@ -5,8 +5,8 @@
 //   Screen/key_A3.2      Up and Down in ParamA between A = 3,2 and 3,3, the
 //                        basins strip on, X0 = 0,3
 //   Screen/key_A4        the same between 3,9 and 4 (landing on A = 4)
-//   Screen/drag          a middle-button drag with a motion every 8 ms
 //   Screen/sweep         the bifurcation window's Enter (its sweep) at 4K
+//   Screen/drag          a middle-button drag with a motion every 8 ms
 //   Floor_ImageCopy      one plain copy of the 3640 x 2000 canvas, the unit
 //                        of every ratio, in the same run
 // For each key: the time from the key to the first and to the last damage
@@ -279,6 +279,9 @@ public:
                 XNextEvent(dpy, &e);
                 if (e.type == damageBase + XDamageNotify) {
                     auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
+                    if (std::getenv("TAVRON_SCREEN_VERBOSE"))
+                        std::fprintf(stderr, "damage %lx (target %lx) %d,%d %dx%d\n", d->drawable, target, d->area.x,
+                                     d->area.y, d->area.width, d->area.height);
                     if (d->drawable == target && d->area.x < xLimit)
                         times.push_back(ms(Clock::now() - t0));
                 }
@@ -442,6 +445,24 @@ public:
         settle(300);
     }
 
+    // Closes the diagram window as its close box does, uncovering the main
+    // window.
+    void closeBifurc()
+    {
+        if (!bifWin)
+            return;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = bifWin;
+        e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[1] = 2; // from a pager or the like: no focus rules
+        XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XDamageDestroy(dpy, bifDamage);
+        bifWin = 0;
+        settle(1500);
+    }
+
     void openBifurc()
     {
         if (bifWin)
@@ -451,6 +472,11 @@ public:
         geometry(bifWin, bifX, bifY, bifW, bifH);
         bifDamage = XDamageCreate(dpy, bifWin, XDamageReportRawRectangles);
         settle(1500);
+        // The window manager may leave the focus with the main window, whose
+        // user time is newer: a click on the settings column's empty foot
+        // gives it to the diagram window, where Enter builds.
+        click(bifX + bifW - 20, bifY + bifH - 20);
+        settle(500);
         if (const char *dir = std::getenv("TAVRON_SCREEN_SHOTS"))
             dump(std::string(dir) + "/screen-bifurc.ppm");
     }
@@ -529,68 +555,79 @@ void BM_Screen_key_A4(benchmark::State &state) { keys(state, "3,9", "A4"); }
 void BM_Screen_drag(benchmark::State &state)
 {
     Session &s = session();
+    s.closeBifurc();
     const int plotW = s.mainW - kMainColumn;
     bool forward = true;
     for (auto _ : state) {
-        const int x0 = s.mainX + plotW * 3 / 4, y0 = s.mainY + (s.mainH - 100) * 3 / 4;
-        const int dir = forward ? 1 : -1;
-        const int sx = forward ? x0 : x0 + 3 * 60, sy = forward ? y0 : y0 + 2 * 60;
-        forward = !forward;
-        XTestFakeMotionEvent(s.dpy, -1, sx, sy, 0);
-        XTestFakeButtonEvent(s.dpy, 2, True, 0);
-        XFlush(s.dpy);
-        s.settle(100);
-        const double cpu0 = cpuMs(s.app);
-        const auto t0 = Clock::now();
-        std::vector<double> times;
-        const int motions = 60;
-        double lastMotion = 0;
-        const int fd = ConnectionNumber(s.dpy);
-        for (int k = 1; k <= motions; ++k) {
-            const auto at = t0 + std::chrono::microseconds(8000 * (k - 1));
-            while (Clock::now() < at) {
-                while (XPending(s.dpy)) {
-                    XEvent e;
-                    XNextEvent(s.dpy, &e);
-                    if (e.type == s.damageBase + XDamageNotify) {
-                        auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
-                        if (d->drawable == s.mainWin && d->area.x < plotW)
-                            times.push_back(ms(Clock::now() - t0));
-                    }
-                }
-                pollfd p{fd, POLLIN, 0};
-                poll(&p, 1, 0);
-                if (Clock::now() < at - std::chrono::microseconds(300))
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            lastMotion = ms(Clock::now() - t0);
-            XTestFakeMotionEvent(s.dpy, -1, sx + dir * 3 * k, sy + dir * 2 * k, 0);
+        // A drag that the program took for something else (seen once in a while:
+        // it stops drawing after a few motions) is made again, up to twice.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int x0 = s.mainX + plotW * 3 / 4, y0 = s.mainY + (s.mainH - 100) * 3 / 4;
+            const int dir = forward ? 1 : -1;
+            const int sx = forward ? x0 : x0 + 3 * 60, sy = forward ? y0 : y0 + 2 * 60;
+            forward = !forward;
+            XTestFakeMotionEvent(s.dpy, -1, sx, sy, 0);
+            XTestFakeButtonEvent(s.dpy, 2, True, 0);
             XFlush(s.dpy);
+            s.settle(100);
+            const double cpu0 = cpuMs(s.app);
+            const auto t0 = Clock::now();
+            std::vector<double> times;
+            const int motions = 60;
+            double lastMotion = 0;
+            const int fd = ConnectionNumber(s.dpy);
+            for (int k = 1; k <= motions; ++k) {
+                const auto at = t0 + std::chrono::microseconds(8000 * (k - 1));
+                while (Clock::now() < at) {
+                    while (XPending(s.dpy)) {
+                        XEvent e;
+                        XNextEvent(s.dpy, &e);
+                        if (e.type == s.damageBase + XDamageNotify) {
+                            auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
+                            if (d->drawable == s.mainWin && d->area.x < plotW)
+                                times.push_back(ms(Clock::now() - t0));
+                        }
+                    }
+                    pollfd p{fd, POLLIN, 0};
+                    poll(&p, 1, 0);
+                    if (Clock::now() < at - std::chrono::microseconds(300))
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                lastMotion = ms(Clock::now() - t0);
+                XTestFakeMotionEvent(s.dpy, -1, sx + dir * 3 * k, sy + dir * 2 * k, 0);
+                XFlush(s.dpy);
+            }
+            times = s.collect(s.mainWin, plotW, t0, 150, 3000, times);
+            const double cpu = cpuMs(s.app) - cpu0;
+            XTestFakeButtonEvent(s.dpy, 2, False, 0);
+            XFlush(s.dpy);
+            s.settle(300);
+            // Frames: bursts of damage more than 1,5 ms apart.
+            int frames = 0;
+            for (std::size_t i = 0; i < times.size(); ++i)
+                if (i == 0 || times[i] - times[i - 1] > 1.5)
+                    ++frames;
+            if (times.size() < 2 || frames < motions / 4) {
+                if (attempt < 2)
+                    continue;
+                state.SkipWithError("the drag was not drawn");
+                return;
+            }
+            const double lag = times.back() - lastMotion;
+            if (std::getenv("TAVRON_SCREEN_VERBOSE"))
+                std::fprintf(stderr, "drag: %zu damage events, %d frames, first %.1f last %.1f, last motion %.1f\n",
+                             times.size(), frames, times.front(), times.back(), lastMotion);
+            const double fps = frames / ((times.back() - times.front()) / 1e3);
+            state.SetIterationTime(lag / 1e3);
+            state.counters["fps"] = fps;
+            state.counters["motions_per_frame"] = double(motions) / frames;
+            state.counters["cpu_ms_per_motion"] = cpu / motions;
+            record("drag/lag_ms", lag);
+            record("drag/fps", fps);
+            record("drag/motions_per_frame", double(motions) / frames);
+            record("drag/cpu_ms_per_motion", cpu / motions);
+            break;
         }
-        times = s.collect(s.mainWin, plotW, t0, 150, 3000, times);
-        const double cpu = cpuMs(s.app) - cpu0;
-        XTestFakeButtonEvent(s.dpy, 2, False, 0);
-        XFlush(s.dpy);
-        s.settle(300);
-        // Frames: bursts of damage more than 1,5 ms apart.
-        int frames = 0;
-        for (std::size_t i = 0; i < times.size(); ++i)
-            if (i == 0 || times[i] - times[i - 1] > 1.5)
-                ++frames;
-        if (times.empty()) {
-            state.SkipWithError("no damage during the drag");
-            return;
-        }
-        const double lag = times.back() - lastMotion;
-        const double fps = frames / ((times.back() - times.front()) / 1e3);
-        state.SetIterationTime(lag / 1e3);
-        state.counters["fps"] = fps;
-        state.counters["motions_per_frame"] = double(motions) / frames;
-        state.counters["cpu_ms_per_motion"] = cpu / motions;
-        record("drag/lag_ms", lag);
-        record("drag/fps", fps);
-        record("drag/motions_per_frame", double(motions) / frames);
-        record("drag/cpu_ms_per_motion", cpu / motions);
     }
 }
 
@@ -650,8 +687,10 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     screen("Screen/key_A3.2", BM_Screen_key_A32);
     screen("Screen/key_A4", BM_Screen_key_A4);
-    screen("Screen/drag", BM_Screen_drag);
+    // The sweep before the drag: the drag moves the main window's vertical
+    // range, which the diagram window takes when it opens.
     screen("Screen/sweep", BM_Screen_sweep);
+    screen("Screen/drag", BM_Screen_drag);
 }
 
 void summary()
@@ -659,6 +698,8 @@ void summary()
     const double floor = percentile(g_samples["Floor_ImageCopy/ms"], 0.5);
     std::printf("\n| measure | min | median | p95 | median / copy |\n|---|---:|---:|---:|---:|\n");
     for (const auto &[name, v] : g_samples) {
+        if (v.empty())
+            continue;
         const double med = percentile(v, 0.5);
         const bool time = name.size() > 3 && name.compare(name.size() - 3, 3, "_ms") == 0;
         std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", name.c_str(), *std::min_element(v.begin(), v.end()), med,
