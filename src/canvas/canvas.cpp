@@ -52,6 +52,9 @@ QuotRem mulDiv(u64 a, u64 b, u64 m)
 
 bool g_shadowed = false;
 
+// Changed runs of tiles at most this many tiles apart are copied as one.
+constexpr int kMergeGap = 3;
+
 } // namespace
 
 CanvasShadow::CanvasShadow(const CanvasShadow &o) : p_(o.p_ ? std::make_unique<Canvas>(*o.p_) : nullptr) {}
@@ -194,7 +197,12 @@ QRegion Canvas::takeChanged()
             const int start = tx;
             while (tx < tilesW_ && (row[tx] & kChanged))
                 row[tx++] &= std::uint8_t(~kChanged);
-            runs.emplace_back(start, tx);
+            // Runs a few tiles apart go as one: each rectangle is a request
+            // of its own to the window system, and a short gap costs less.
+            if (!runs.empty() && start - runs.back().second <= kMergeGap)
+                runs.back().second = tx;
+            else
+                runs.emplace_back(start, tx);
         }
         const int top = ty << kTileShift, bottom = std::min(h_, (ty + 1) << kTileShift) - 1;
         if (!runs.empty() && runs == prevRuns && prevTo > prevFrom) {
