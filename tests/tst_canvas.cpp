@@ -107,6 +107,9 @@ private slots:
     void setPixelClipping();
     void rectangle_data();
     void rectangle();
+
+    void tilesMatchFullWork_data();
+    void tilesMatchFullWork();
 };
 
 void TestCanvas::defaults()
@@ -630,6 +633,102 @@ void TestCanvas::rectangle()
     QCOMPARE(picture(c), expected);
     QCOMPARE(c.penX(), 1);
     QCOMPARE(c.penY(), 2);
+}
+
+// Random frames drawn twice: on a canvas that clears only the tiles drawn on
+// since its ground was laid, and on one that always clears in full. The two
+// must agree after every frame, and a screen that takes only the changed
+// region of the first after each frame must show what it shows.
+void TestCanvas::tilesMatchFullWork_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("1x1") << QSize(1, 1) << 1;
+    QTest::newRow("2x3") << QSize(2, 3) << 2;
+    QTest::newRow("31x33") << QSize(31, 33) << 3;
+    QTest::newRow("64x64") << QSize(64, 64) << 4;
+    QTest::newRow("97x70") << QSize(97, 70) << 5;
+    QTest::newRow("200x130") << QSize(200, 130) << 6;
+    QTest::newRow("130x200, other seed") << QSize(130, 200) << 7;
+}
+
+void TestCanvas::tilesMatchFullWork()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, seed);
+    const int w = size.width(), h = size.height();
+    Canvas tiles(w, h), full(w, h);
+    full.setFullWork(true);
+    QImage screen = tiles.image().copy();
+    std::srand(unsigned(seed));
+    auto rnd = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };
+    const Color colours[] = {kWhite, kRed, kBlue, 0x000000, 0x00FF00};
+    for (int frame = 0; frame < 150; ++frame) {
+        auto both = [&](auto &&op) {
+            op(tiles);
+            op(full);
+        };
+        // Mostly the usual ground; now and then another, or none at all.
+        const int ground = rnd(0, 9);
+        if (ground < 7) {
+            const Color pen = ground < 5 ? 0x000000 : colours[rnd(0, 4)];
+            const Color brush = ground < 5 ? kWhite : colours[rnd(0, 4)];
+            both([&](Canvas &c) {
+                c.setPenColor(pen);
+                c.setBrushColor(brush);
+                c.rectangle(0, 0, w, h);
+            });
+        }
+        for (int n = rnd(1, 10); n > 0; --n) {
+            const Color col = colours[rnd(0, 4)];
+            const int x = rnd(-w, 2 * w), y = rnd(-h, 2 * h), x2 = rnd(-w, 2 * w), y2 = rnd(-h, 2 * h);
+            switch (rnd(0, 6)) {
+            case 0:
+                both([&](Canvas &c) { c.moveTo(x, y); });
+                break;
+            case 1:
+            case 2:
+                both([&](Canvas &c) {
+                    c.setPenColor(col);
+                    c.lineTo(x, y);
+                });
+                break;
+            case 3: {
+                const int px = rnd(-1, w), py = rnd(-1, h);
+                both([&](Canvas &c) { c.setPixel(px, py, col); });
+                break;
+            }
+            case 4:
+                both([&](Canvas &c) { c.fillColumn(x % (w + 1), y, y2, col); });
+                break;
+            case 5: {
+                const int cx = rnd(-1, w);
+                std::vector<int> rows;
+                for (int k = rnd(0, 20); k > 0; --k)
+                    rows.push_back(rnd(-2, h + 1));
+                both([&](Canvas &c) {
+                    const Canvas::Column pixels = c.column(cx, col);
+                    for (int r : rows)
+                        pixels.set(r);
+                });
+                break;
+            }
+            default:
+                both([&](Canvas &c) {
+                    c.setBrushColor(col);
+                    c.rectangle(x, y, x2, y2);
+                });
+            }
+        }
+        QCOMPARE(tiles.image(), full.image());
+        const QRegion changed = tiles.takeChanged();
+        for (const QRect &r : changed)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    screen.setPixel(x, y, tiles.image().pixel(x, y));
+        QCOMPARE(screen, tiles.image());
+        QVERIFY(!tiles.hasChanges());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCanvas)

@@ -68,6 +68,9 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     ui.CoordsLabel->adjustSize();
 
     PaintBox *box = ui.BifurcD;
+    // A box of a new size is black until the sweep that the new size queues
+    // draws on it, as a cleared box is.
+    box->setNewImageColor(plot::kSweepGround);
     box->onPaint = [this] { sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); }); };
     box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
     box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };

@@ -334,13 +334,23 @@ const QString &verdict(int period)
     Q_ASSERT(period >= 0 && period <= core::kMaxPeriod);
     return captions[static_cast<std::size_t>(period)];
 }
+
+// A verdict in ModeLabel, sized to it. A redraw classifies twice (the strip's
+// last column, then X0), mostly to the caption already shown: that one is
+// neither set again nor measured again.
+void showMode(QLabel *label, const QString &caption)
+{
+    if (label->text() == caption)
+        return;
+    label->setText(caption);
+    label->adjustSize();
+}
 } // namespace
 
 void TMainForm::ClassifyOrbit(double x)
 {
     Period = static_cast<std::int16_t>(core::classifyOrbit(A, x, TransientSteps));
-    ui.ModeLabel->setText(verdict(Period));
-    ui.ModeLabel->adjustSize();
+    showMode(ui.ModeLabel, verdict(Period));
 }
 
 void TMainForm::ClearTimeReal()
@@ -422,8 +432,7 @@ void TMainForm::DrawBasins()
     const int last = plot::drawBasins(ui.Mapping->canvas(), viewport(), A, TransientSteps, PeriodColors);
     if (last >= 0) {
         Period = static_cast<std::int16_t>(last);
-        ui.ModeLabel->setText(verdict(Period));
-        ui.ModeLabel->adjustSize();
+        showMode(ui.ModeLabel, verdict(Period));
     }
 }
 

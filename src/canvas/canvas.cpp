@@ -50,18 +50,73 @@ QuotRem mulDiv(u64 a, u64 b, u64 m)
     return {(q1 << 17) + u / m, u % m};
 }
 
+bool g_shadowed = false;
+
+// Changed runs of tiles at most this many tiles apart are copied as one.
+constexpr int kMergeGap = 3;
+
 } // namespace
+
+CanvasShadow::CanvasShadow(const CanvasShadow &o) : p_(o.p_ ? std::make_unique<Canvas>(*o.p_) : nullptr) {}
+CanvasShadow &CanvasShadow::operator=(const CanvasShadow &o)
+{
+    if (this != &o)
+        p_ = o.p_ ? std::make_unique<Canvas>(*o.p_) : nullptr;
+    return *this;
+}
+CanvasShadow::CanvasShadow(CanvasShadow &&) noexcept = default;
+CanvasShadow &CanvasShadow::operator=(CanvasShadow &&) noexcept = default;
+CanvasShadow::~CanvasShadow() = default;
+void CanvasShadow::reset(Canvas *c) { p_.reset(c); }
+
+void Canvas::setShadowed(bool on) { g_shadowed = on; }
+
+const QImage *Canvas::shadowImage() const { return shadow_.get() ? &shadow_.get()->img_ : nullptr; }
+
+void Canvas::setFullWork(bool on)
+{
+    fullWork_ = on;
+    groundValid_ = false;
+}
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
 
+void Canvas::setNewImageColor(Color c)
+{
+    newImageRgb_ = toRgb(c);
+    if (Canvas *s = shadow_.get())
+        s->setNewImageColor(c);
+}
+
 void Canvas::resize(int width, int height)
 {
+    if (g_shadowed && !fullWork_ && !shadow_.get()) {
+        auto *s = new Canvas;
+        s->fullWork_ = true;
+        s->newImageRgb_ = newImageRgb_;
+        s->pen_ = pen_;
+        s->penRgb_ = penRgb_;
+        s->brush_ = brush_;
+        s->brushRgb_ = brushRgb_;
+        s->px_ = px_;
+        s->py_ = py_;
+        s->resize(w_, h_);
+        if (!img_.isNull())
+            s->img_ = img_.copy();
+        shadow_.reset(s);
+    }
+    if (Canvas *s = shadow_.get())
+        s->resize(width, height);
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_)
         return;
     w_ = width;
     h_ = height;
+    groundValid_ = false;
+    tiles_.clear();
+    tilesW_ = tilesH_ = 0;
+    changes_ = false;
     if (width == 0 || height == 0) {
         img_ = QImage();
         return;
@@ -73,23 +128,120 @@ void Canvas::resize(int width, int height)
         w_ = h_ = 0;
         return;
     }
-    img_.fill(0xffffffffu);
+    img_.fill(newImageRgb_);
+    tilesW_ = (width + kTile - 1) >> kTileShift;
+    tilesH_ = (height + kTile - 1) >> kTileShift;
+    tiles_.assign(std::size_t(tilesW_) * std::size_t(tilesH_), 0);
+    markAll(kChanged);
+}
+
+void Canvas::markAll(std::uint8_t bits)
+{
+    std::fill(tiles_.begin(), tiles_.end(), bits);
+    changes_ = !tiles_.empty() && (bits & kChanged);
+}
+
+void Canvas::mark(int x0, int y0, int x1, int y1)
+{
+    Q_ASSERT(x0 >= 0 && y0 >= 0 && x1 < w_ && y1 < h_ && x0 <= x1 && y0 <= y1);
+    const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
+    std::uint8_t *row = tiles_.data() + std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
+    for (int ty = y0 >> kTileShift, ty1 = y1 >> kTileShift; ty <= ty1; ++ty, row += tilesW_)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            row[tx] = kDrawn | kChanged;
+    changes_ = true;
+}
+
+void Canvas::Column::commit()
+{
+    if (!canvas_ || hi_ < lo_)
+        return;
+    Canvas &c = *canvas_;
+    if (x_ < c.w_ && hi_ < c.h_) {
+        c.mark(x_, lo_, x_, hi_);
+        // The shadow takes the column's points as they are: they are single
+        // pixels, and what is checked there is what clearing leaves behind.
+        if (Canvas *s = c.shadow_.get(); s && s->w_ == c.w_ && s->h_ == c.h_)
+            for (int y = lo_; y <= hi_; ++y)
+                reinterpret_cast<QRgb *>(s->img_.scanLine(y))[x_] =
+                    reinterpret_cast<const QRgb *>(c.img_.constScanLine(y))[x_];
+    }
+    lo_ = INT32_MAX;
+    hi_ = -1;
+}
+
+QRegion Canvas::takeChanged()
+{
+    QRegion out;
+    if (!changes_)
+        return out;
+    changes_ = false;
+    if (fullWork_) {
+        for (std::uint8_t &t : tiles_)
+            t &= std::uint8_t(~kChanged);
+        return QRegion(0, 0, w_, h_);
+    }
+    // Runs of changed tiles in each row of tiles; a row whose runs are those
+    // of the row above extends its rectangles downwards.
+    std::vector<QRect> rects;
+    std::size_t prevFrom = 0, prevTo = 0; // the rectangles of the row above
+    std::vector<std::pair<int, int>> runs, prevRuns;
+    for (int ty = 0; ty < tilesH_; ++ty) {
+        std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        runs.clear();
+        for (int tx = 0; tx < tilesW_;) {
+            if (!(row[tx] & kChanged)) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < tilesW_ && (row[tx] & kChanged))
+                row[tx++] &= std::uint8_t(~kChanged);
+            // Runs a few tiles apart go as one: each rectangle is a request
+            // of its own to the window system, and a short gap costs less.
+            if (!runs.empty() && start - runs.back().second <= kMergeGap)
+                runs.back().second = tx;
+            else
+                runs.emplace_back(start, tx);
+        }
+        const int top = ty << kTileShift, bottom = std::min(h_, (ty + 1) << kTileShift) - 1;
+        if (!runs.empty() && runs == prevRuns && prevTo > prevFrom) {
+            for (std::size_t i = prevFrom; i < prevTo; ++i)
+                rects[i].setBottom(bottom);
+        } else {
+            prevFrom = rects.size();
+            for (const auto &[a, b] : runs)
+                rects.emplace_back(QPoint(a << kTileShift, top), QPoint(std::min(w_, b << kTileShift) - 1, bottom));
+            prevTo = rects.size();
+        }
+        prevRuns.swap(runs);
+        if (prevRuns.empty())
+            prevFrom = prevTo = rects.size();
+    }
+    out.setRects(rects.data(), int(rects.size()));
+    return out;
 }
 
 void Canvas::setPenColor(Color c)
 {
     pen_ = c;
     penRgb_ = toRgb(c);
+    if (Canvas *s = shadow_.get())
+        s->setPenColor(c);
 }
 
 void Canvas::setBrushColor(Color c)
 {
     brush_ = c;
     brushRgb_ = toRgb(c);
+    if (Canvas *s = shadow_.get())
+        s->setBrushColor(c);
 }
 
 void Canvas::moveTo(int x, int y)
 {
+    if (Canvas *s = shadow_.get())
+        s->moveTo(x, y);
     if (isNoPixel(x, y)) {
         px_ = py_ = kNoPixel;
         return;
@@ -100,8 +252,13 @@ void Canvas::moveTo(int x, int y)
 
 void Canvas::lineTo(int x, int y)
 {
+    if (Canvas *s = shadow_.get())
+        s->lineTo(x, y);
     const int x0 = px_, y0 = py_;
-    moveTo(x, y);
+    px_ = x;
+    py_ = y;
+    if (isNoPixel(x, y))
+        px_ = py_ = kNoPixel;
     if (isNoPixel(x0, y0) || isNoPixel(x, y))
         return;
     drawLine(x0, y0, x, y);
@@ -109,17 +266,24 @@ void Canvas::lineTo(int x, int y)
 
 void Canvas::setPixel(int x, int y, Color c)
 {
+    if (Canvas *s = shadow_.get())
+        s->setPixel(x, y, c);
     if (x < 0 || y < 0 || x >= w_ || y >= h_)
         return;
     reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = toRgb(c);
+    tiles_[std::size_t(y >> kTileShift) * std::size_t(tilesW_) + std::size_t(x >> kTileShift)] = kDrawn | kChanged;
+    changes_ = true;
 }
 
 void Canvas::fillColumn(int x, int y1, int y2, Color c)
 {
+    if (Canvas *s = shadow_.get())
+        s->fillColumn(x, y1, y2, c);
     // 64-bit, so that clipping cannot overflow at the int limits.
     const i64 from = std::max<i64>(y1, 0), to = std::min<i64>(y2, h_);
     if (x < 0 || x >= w_ || from >= to)
         return;
+    mark(x, int(from), x, int(to - 1));
     const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb *p = reinterpret_cast<QRgb *>(img_.scanLine(int(from))) + x;
     const QRgb px = toRgb(c);
@@ -136,6 +300,8 @@ Canvas::Column Canvas::column(int x, Color c)
     Column col;
     if (x < 0 || x >= w_ || h_ == 0)
         return col;
+    col.canvas_ = this;
+    col.x_ = x;
     col.top_ = reinterpret_cast<QRgb *>(img_.bits()) + x;
     col.stride_ = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
     col.h_ = h_;
@@ -148,6 +314,18 @@ Color Canvas::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= w_ || y >= h_)
         return 0;
     return fromRgb(reinterpret_cast<const QRgb *>(img_.constScanLine(y))[x]);
+}
+
+void Canvas::markedSpan(i64 y, i64 xa, i64 xb, QRgb c)
+{
+    if (y < 0 || y >= h_)
+        return;
+    xa = std::max<i64>(xa, 0);
+    xb = std::min<i64>(xb, w_ - 1);
+    if (xa > xb)
+        return;
+    mark(int(xa), int(y), int(xb), int(y));
+    fillSpan(y, xa, xb, c);
 }
 
 void Canvas::fillSpan(i64 y, i64 xa, i64 xb, QRgb c)
@@ -164,6 +342,8 @@ void Canvas::fillSpan(i64 y, i64 xa, i64 xb, QRgb c)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
+    if (Canvas *s = shadow_.get())
+        s->rectangle(x1, y1, x2, y2);
     // A corner that names no pixel gives no rectangle at all.
     if (isNoPixel(x1, y1) || isNoPixel(x2, y2))
         return;
@@ -173,6 +353,14 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2 || w_ == 0 || h_ == 0)
         return;
+
+    // The whole box in the colours of its ground: the ground is still there
+    // but for the tiles drawn on since it was laid.
+    const bool whole = x1 == 0 && y1 == 0 && x2 == w_ && y2 == h_;
+    if (whole && groundValid_ && !fullWork_ && penRgb_ == groundPen_ && brushRgb_ == groundBrush_) {
+        relayGround();
+        return;
+    }
 
     // 64-bit so that x2 - 1 and x1 + 1 cannot overflow at the int limits.
     const i64 left = x1, right = i64(x2) - 1, top = y1, bottom = i64(y2) - 1;
@@ -190,6 +378,51 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
             row[left] = penRgb_;
         if (rightIn)
             row[right] = penRgb_;
+    }
+    if (whole) {
+        groundValid_ = true;
+        groundPen_ = penRgb_;
+        groundBrush_ = brushRgb_;
+        markAll(kChanged);
+    } else {
+        const i64 colFrom = std::max<i64>(left, 0), colTo = std::min<i64>(right, w_ - 1);
+        if (colFrom <= colTo && rowFrom <= rowTo)
+            mark(int(colFrom), int(rowFrom), int(colTo), int(rowTo));
+    }
+}
+
+void Canvas::relayGround()
+{
+    for (int ty = 0; ty < tilesH_; ++ty) {
+        std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const int yFrom = ty << kTileShift, yTo = std::min(h_, (ty + 1) << kTileShift);
+        for (int tx = 0; tx < tilesW_;) {
+            if (!(row[tx] & kDrawn)) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx)
+                row[tx] = kChanged;
+            changes_ = true;
+            // Pixels xa..xb, both inclusive, in rows yFrom..yTo-1: the frame
+            // on the outer ring, the brush inside.
+            const int xa = start << kTileShift, xb = std::min(w_, tx << kTileShift) - 1;
+            const int ia = std::max(xa, 1), ib = std::min(xb, w_ - 2);
+            for (int y = yFrom; y < yTo; ++y) {
+                QRgb *px = reinterpret_cast<QRgb *>(img_.scanLine(y));
+                if (y == 0 || y == h_ - 1) {
+                    fillPixels(px + xa, xb - xa + 1, groundPen_);
+                    continue;
+                }
+                if (ia <= ib)
+                    fillPixels(px + ia, ib - ia + 1, groundBrush_);
+                if (xa == 0)
+                    px[0] = groundPen_;
+                if (xb == w_ - 1)
+                    px[w_ - 1] = groundPen_;
+            }
+        }
     }
 }
 
@@ -211,9 +444,9 @@ void Canvas::drawLine(int x0, int y0, int x1, int y1)
 
     if (dy == 0) {
         if (dx > 0)
-            fillSpan(y0, x0, i64(x1) - 1, penRgb_);
+            markedSpan(y0, x0, i64(x1) - 1, penRgb_);
         else
-            fillSpan(y0, i64(x1) + 1, x0, penRgb_);
+            markedSpan(y0, i64(x1) + 1, x0, penRgb_);
         return;
     }
 
@@ -228,6 +461,7 @@ void Canvas::drawLine(int x0, int y0, int x1, int y1)
         yb = std::min<i64>(yb, h_ - 1);
         if (ya > yb)
             return;
+        mark(x0, int(ya), x0, int(yb));
         QRgb *p = reinterpret_cast<QRgb *>(img_.bits()) + ya * stride + x0;
         for (i64 n = yb - ya;; --n) {
             *p = penRgb_;
@@ -284,6 +518,20 @@ void Canvas::drawLine(int x0, int y0, int x1, int y1)
     const i64 maj = maj0 + majS * lo, mnr = min0 + minS * i64(e.q);
     const i64 x = xMajor ? maj : mnr, y = xMajor ? mnr : maj;
     Q_ASSERT(x >= 0 && x < w_ && y >= 0 && y < h_);
+
+    // The tiles under the line, a tile's length of steps at a time: the
+    // pixels of steps i..j lie in the box of their two ends.
+    auto minorAt = [&](i64 i) {
+        QuotRem m = mulDiv(u64(i), u64(twoS), u64(twoL));
+        return i64(m.q) + ((m.r + u64(L - 1)) >= u64(twoL) ? 1 : 0);
+    };
+    for (i64 i = lo; i <= hi; i += kTile) {
+        const i64 j = std::min(hi, i + kTile - 1);
+        const i64 ma = maj0 + majS * i, mb = maj0 + majS * j;
+        const i64 na = min0 + minS * minorAt(i), nb = min0 + minS * minorAt(j);
+        const i64 xa = xMajor ? ma : na, xb = xMajor ? mb : nb, ya = xMajor ? na : ma, yb = xMajor ? nb : mb;
+        mark(int(std::min(xa, xb)), int(std::min(ya, yb)), int(std::max(xa, xb)), int(std::max(ya, yb)));
+    }
 
     const qsizetype xStep = xMajor ? majS : minS;
     const qsizetype yStep = (xMajor ? minS : majS) * stride;

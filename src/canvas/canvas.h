@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // Colours are 0x00BBGGRR values throughout the program.
 using Color = std::uint32_t;
@@ -13,13 +16,38 @@ using Color = std::uint32_t;
 // it leaves the pen undefined; a line from an undefined pen draws nothing.
 inline constexpr int kNoPixel = INT32_MIN;
 
+// The canvas remembers which tiles of the image its drawing has touched, for
+// two uses: a rectangle over the whole image in the colours of the last such
+// rectangle (a box cleared to its ground again) refills only the tiles drawn
+// on since, and the paint box copies to the screen only the tiles changed
+// since it last asked. The pixels are in both cases those of the full work.
+class Canvas;
+
+// Owns a canvas's shadow (see setShadowed); a copy of a canvas copies it.
+class CanvasShadow {
+public:
+    CanvasShadow() = default;
+    CanvasShadow(const CanvasShadow &o);
+    CanvasShadow &operator=(const CanvasShadow &o);
+    CanvasShadow(CanvasShadow &&) noexcept;
+    CanvasShadow &operator=(CanvasShadow &&) noexcept;
+    ~CanvasShadow();
+    Canvas *get() const { return p_.get(); }
+    void reset(Canvas *c);
+
+private:
+    std::unique_ptr<Canvas> p_;
+};
+
 class Canvas {
 public:
     Canvas() = default;
     Canvas(int width, int height);
 
-    // Keeps the image when the size is unchanged; a new image is white.
+    // Keeps the image when the size is unchanged; a new image is filled with
+    // the new-image colour (white unless set).
     void resize(int width, int height);
+    void setNewImageColor(Color c);
     int width() const { return w_; }
     int height() const { return h_; }
 
@@ -43,20 +71,47 @@ public:
     // them but written through one pointer, without a call or a conversion of
     // the colour per pixel: the points of a sweep. Valid while the canvas keeps
     // its image, i.e. until the next resize.
+    // The rows it wrote are handed to the canvas's tiles when it is destroyed
+    // or assigned over.
     class Column {
     public:
+        Column() = default;
+        Column(const Column &o) = default;
+        Column &operator=(const Column &o)
+        {
+            if (this != &o) {
+                commit();
+                top_ = o.top_;
+                stride_ = o.stride_;
+                h_ = o.h_;
+                px_ = o.px_;
+                canvas_ = o.canvas_;
+                x_ = o.x_;
+                lo_ = o.lo_;
+                hi_ = o.hi_;
+            }
+            return *this;
+        }
+        ~Column() { commit(); }
         void set(int y) const
         {
-            if (static_cast<unsigned>(y) < static_cast<unsigned>(h_))
+            if (static_cast<unsigned>(y) < static_cast<unsigned>(h_)) {
                 top_[y * stride_] = px_;
+                lo_ = y < lo_ ? y : lo_;
+                hi_ = y > hi_ ? y : hi_;
+            }
         }
 
     private:
         friend class Canvas;
+        void commit();
         QRgb *top_ = nullptr;
         qsizetype stride_ = 0;
         int h_ = 0; // 0 for a column off the image: no row is written
         QRgb px_ = 0;
+        Canvas *canvas_ = nullptr;
+        int x_ = 0;
+        mutable int lo_ = INT32_MAX, hi_ = -1;
     };
     Column column(int x, Color c);
     // The colour of a pixel; 0 outside the image.
@@ -66,6 +121,22 @@ public:
     void rectangle(int x1, int y1, int x2, int y2);
 
     const QImage &image() const { return img_; }
+
+    // The part of the image changed since the last call, in whole tiles,
+    // merged into few rectangles; the next call starts from nothing.
+    QRegion takeChanged();
+    bool hasChanges() const { return changes_; }
+
+    // Tests: every canvas made from now on keeps a second image drawn by the
+    // same calls but always in full, with no tile left out.
+    static void setShadowed(bool on);
+    const QImage *shadowImage() const;
+    // Tests and benchmarks: this canvas clears and reports everything, always.
+    void setFullWork(bool on);
+
+    // Tiles are kTile x kTile pixels.
+    static constexpr int kTileShift = 5;
+    static constexpr int kTile = 1 << kTileShift;
 
 private:
     QImage img_;
@@ -79,6 +150,28 @@ private:
 
     // Both ends already known to be real coordinates.
     void drawLine(int x0, int y0, int x1, int y1);
-    // Pixels xa..xb of row y, both inclusive, clipped.
+    // Pixels xa..xb of row y, both inclusive, clipped; the second marks them.
     void fillSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
+    void markedSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
+
+    // Per tile: kDrawn, drawn on since the ground was laid; kChanged, changed
+    // since the changes were last taken.
+    enum : std::uint8_t { kDrawn = 1, kChanged = 2 };
+    std::vector<std::uint8_t> tiles_;
+    int tilesW_ = 0, tilesH_ = 0;
+    bool changes_ = false;
+    // The colours of the last rectangle laid over the whole image, while every
+    // pixel not in a drawn tile still shows it.
+    bool groundValid_ = false;
+    QRgb groundPen_ = 0, groundBrush_ = 0;
+    QRgb newImageRgb_ = 0xffffffffu;
+    bool fullWork_ = false;
+    CanvasShadow shadow_;
+
+    // Marks the tiles of pixels x0..x1 by y0..y1 (inclusive, inside the image).
+    void mark(int x0, int y0, int x1, int y1);
+    void markAll(std::uint8_t bits);
+    // Lays the ground again over the drawn tiles only.
+    void relayGround();
+    void fillGround();
 };

@@ -16,6 +16,10 @@ namespace {
 int clamp16(qreal v) { return static_cast<int>(std::clamp<qreal>(std::floor(v), -32768, 32767)); }
 // Posted to the box to run its paint handler after the current event.
 const QEvent::Type kRunPaint = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Posted to the box when drawing starts: the changed part of the canvas goes
+// to Qt's repaint once the drawing is over. It comes before Qt's own repaint
+// request, which is posted at a lower priority, so a frame is painted once.
+const QEvent::Type kTakeChanges = static_cast<QEvent::Type>(QEvent::registerEventType());
 } // namespace
 
 PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
@@ -27,8 +31,16 @@ PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
 Canvas &PaintBox::canvas()
 {
     canvas_.resize(width(), height());
-    update();
+    postChanges();
     return canvas_;
+}
+
+void PaintBox::postChanges()
+{
+    if (changesPosted_)
+        return;
+    changesPosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kTakeChanges));
 }
 
 void PaintBox::requestRepaint()
@@ -61,6 +73,13 @@ bool PaintBox::event(QEvent *event)
             runPaintHandler();
         return true;
     }
+    if (event->type() == kTakeChanges) {
+        changesPosted_ = false;
+        const QRegion changed = canvas_.takeChanged();
+        if (!changed.isEmpty())
+            update(changed);
+        return true;
+    }
     return QWidget::event(event);
 }
 
@@ -68,8 +87,10 @@ void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     canvas_.resize(width(), height());
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_.image(), r);
+    // Rectangle by rectangle: each is a plain copy, where the region as one
+    // clip would send every pixel through the clipping spans.
+    for (const QRect &r : event->region())
+        p.drawImage(r.topLeft(), canvas_.image(), r);
 }
 
 void PaintBox::resizeEvent(QResizeEvent *)

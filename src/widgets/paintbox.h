@@ -16,8 +16,12 @@ public:
     explicit PaintBox(QWidget *parent = nullptr);
 
     // The canvas at the box's current size. Whatever is drawn on it reaches
-    // the screen at the next paint.
+    // the screen at the next paint: once the handler that drew has returned,
+    // the box asks Qt to repaint the part of it the drawing changed.
     Canvas &canvas();
+    // The colour of the box between a change of its size and the paint
+    // handler's drawing (white unless set).
+    void setNewImageColor(Color c) { canvas_.setNewImageColor(c); }
 
     // As if the box had been uncovered: its paint handler runs soon, once.
     void requestRepaint();
@@ -48,10 +52,12 @@ protected:
 
 private:
     void runPaintHandler();
+    void postChanges();
     void setMousePos(QMouseEvent *event);
     void endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld);
     Canvas canvas_;
     bool pending_ = false;
+    bool changesPosted_ = false;
     QPoint mouse_;
     bool leftPressed_ = false;
     // Buttons pressed on the box whose release it has not had yet.
