@@ -316,13 +316,18 @@ Color Canvas::pixel(int x, int y) const
     return fromRgb(reinterpret_cast<const QRgb *>(img_.constScanLine(y))[x]);
 }
 
-void Canvas::markedSpan(i64 y, i64 xa, i64 xb, QRgb c)
+bool Canvas::clipSpan(i64 y, i64 &xa, i64 &xb) const
 {
     if (y < 0 || y >= h_)
-        return;
+        return false;
     xa = std::max<i64>(xa, 0);
     xb = std::min<i64>(xb, w_ - 1);
-    if (xa > xb)
+    return xa <= xb;
+}
+
+void Canvas::markedSpan(i64 y, i64 xa, i64 xb, QRgb c)
+{
+    if (!clipSpan(y, xa, xb))
         return;
     mark(int(xa), int(y), int(xb), int(y));
     fillSpan(y, xa, xb, c);
@@ -330,11 +335,7 @@ void Canvas::markedSpan(i64 y, i64 xa, i64 xb, QRgb c)
 
 void Canvas::fillSpan(i64 y, i64 xa, i64 xb, QRgb c)
 {
-    if (y < 0 || y >= h_)
-        return;
-    xa = std::max<i64>(xa, 0);
-    xb = std::min<i64>(xb, w_ - 1);
-    if (xa > xb)
+    if (!clipSpan(y, xa, xb))
         return;
     QRgb *row = reinterpret_cast<QRgb *>(img_.scanLine(int(y)));
     fillPixels(row + xa, xb - xa + 1, c);

@@ -150,6 +150,8 @@ private:
 
     // Both ends already known to be real coordinates.
     void drawLine(int x0, int y0, int x1, int y1);
+    // Clips a span of row y to the image; false when nothing of it is left.
+    bool clipSpan(std::int64_t y, std::int64_t &xa, std::int64_t &xb) const;
     // Pixels xa..xb of row y, both inclusive, clipped; the second marks them.
     void fillSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
     void markedSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
