@@ -514,6 +514,20 @@ double percentile(std::vector<double> v, double p)
 
 // ---- The scenarios ----
 
+// One timed frame: its first damage is the iteration's time; the rest go to
+// the counters and the report under `name`.
+void reportFrame(benchmark::State &state, const Sample &m, const std::string &name)
+{
+    state.SetIterationTime(m.first / 1e3);
+    state.counters["last_ms"] = m.last;
+    state.counters["cpu_ms"] = m.cpu;
+    state.counters["server_cpu_ms"] = m.serverCpu;
+    record(name + "/first_ms", m.first);
+    record(name + "/last_ms", m.last);
+    record(name + "/cpu_ms", m.cpu);
+    record(name + "/server_cpu_ms", m.serverCpu);
+}
+
 void keys(benchmark::State &state, const char *a, const std::string &tag)
 {
     Session &s = session();
@@ -536,14 +550,7 @@ void keys(benchmark::State &state, const char *a, const std::string &tag)
             state.SkipWithError("no damage after the key");
             return;
         }
-        state.SetIterationTime(m.first / 1e3);
-        state.counters["last_ms"] = m.last;
-        state.counters["cpu_ms"] = m.cpu;
-        state.counters["server_cpu_ms"] = m.serverCpu;
-        record("key_" + tag + "/first_ms", m.first);
-        record("key_" + tag + "/last_ms", m.last);
-        record("key_" + tag + "/cpu_ms", m.cpu);
-        record("key_" + tag + "/server_cpu_ms", m.serverCpu);
+        reportFrame(state, m, "key_" + tag);
     }
 }
 
@@ -641,13 +648,7 @@ void BM_Screen_sweep(benchmark::State &state)
             state.SkipWithError("no damage after Enter");
             return;
         }
-        state.SetIterationTime(m.first / 1e3);
-        state.counters["last_ms"] = m.last;
-        state.counters["cpu_ms"] = m.cpu;
-        record("sweep/first_ms", m.first);
-        record("sweep/last_ms", m.last);
-        record("sweep/cpu_ms", m.cpu);
-        record("sweep/server_cpu_ms", m.serverCpu);
+        reportFrame(state, m, "sweep");
     }
     if (const char *dir = std::getenv("TAVRON_SCREEN_SHOTS"))
         s.dump(std::string(dir) + "/screen-swept.ppm");
