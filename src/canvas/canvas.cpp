@@ -183,9 +183,11 @@ QRegion Canvas::takeChanged()
     }
     // Runs of changed tiles in each row of tiles; a row whose runs are those
     // of the row above extends its rectangles downwards.
-    std::vector<QRect> rects;
+    std::vector<QRect> &rects = changedRects_;
+    std::vector<std::pair<int, int>> &runs = runs_, &prevRuns = prevRuns_;
+    rects.clear();
+    prevRuns.clear();
     std::size_t prevFrom = 0, prevTo = 0; // the rectangles of the row above
-    std::vector<std::pair<int, int>> runs, prevRuns;
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         runs.clear();

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Colours are 0x00BBGGRR values throughout the program.
@@ -175,5 +176,8 @@ private:
     void markAll(std::uint8_t bits);
     // Lays the ground again over the drawn tiles only.
     void relayGround();
-    void fillGround();
+
+    // takeChanged's working lists, kept so that a frame allocates none.
+    std::vector<QRect> changedRects_;
+    std::vector<std::pair<int, int>> runs_, prevRuns_;
 };

@@ -49,7 +49,6 @@ class ReportOnce {
 public:
     // The widget whose window the reports belong to.
     explicit ReportOnce(QWidget *owner = nullptr) : owner_(owner) {}
-    void setOwner(QWidget *owner) { owner_ = owner; }
 
     template <typename F>
     bool run(F &&f) noexcept

@@ -93,7 +93,6 @@ void SpinButton::keyPressEvent(QKeyEvent *event)
         QToolButton *h = event->key() == Qt::Key_Up ? up_ : down_;
         if (!event->isAutoRepeat())
             releaseKey();
-        markHalf(h);
         half(h)->keyDown = true;
         h->update();
         act(h, h == up_ ? onUpClick : onDownClick);
