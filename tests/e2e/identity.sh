@@ -10,7 +10,6 @@ entry=$2
 log=$(mktemp)
 app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
-fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 
 "$bin" >"$log" 2>&1 &
 app=$!

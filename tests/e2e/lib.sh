@@ -13,3 +13,10 @@ main_window() {
     echo "no window captioned 'Нелинейное отображение'" >&2
     return 1
 }
+
+# Ends the script as failed, with the program's output (the file $log).
+fail() {
+    echo "FAIL: $*"
+    cat "$log"
+    exit 1
+}

@@ -15,7 +15,6 @@ app=""
 wm=""
 trap '[ -z "$app" ] || kill $app 2>/dev/null || true; [ -z "$wm" ] || kill $wm 2>/dev/null || true; rm -f "$log"' EXIT
 
-fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 
 openbox >/dev/null 2>&1 &
 wm=$!

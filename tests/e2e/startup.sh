@@ -16,7 +16,6 @@ wmrc=$(mktemp)
 wm="" app=""
 trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log" "$wmrc"' EXIT
 
-fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
 
 # The stock window manager settings, and F12 to restore the active window.
 sed 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
