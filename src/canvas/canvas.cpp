@@ -115,6 +115,8 @@ void Canvas::resize(int width, int height)
     h_ = height;
     groundValid_ = false;
     tiles_.clear();
+    boxes_.clear();
+    changedBoxes_.clear();
     tilesW_ = tilesH_ = 0;
     changes_ = false;
     if (width == 0 || height == 0) {
@@ -132,23 +134,63 @@ void Canvas::resize(int width, int height)
     tilesW_ = (width + kTile - 1) >> kTileShift;
     tilesH_ = (height + kTile - 1) >> kTileShift;
     tiles_.assign(std::size_t(tilesW_) * std::size_t(tilesH_), 0);
+    boxes_.assign(tiles_.size(), TileBox{});
+    changedBoxes_.assign(tiles_.size(), TileBox{});
     markAll(kChanged);
 }
+
+namespace {
+constexpr std::uint8_t kLastInTile = Canvas::kTile - 1;
+
+// b grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
+void grow(bool inUse, std::uint8_t &bx0, std::uint8_t &by0, std::uint8_t &bx1, std::uint8_t &by1, int x0, int y0,
+          int x1, int y1)
+{
+    if (inUse) {
+        bx0 = std::uint8_t(std::min<int>(bx0, x0));
+        by0 = std::uint8_t(std::min<int>(by0, y0));
+        bx1 = std::uint8_t(std::max<int>(bx1, x1));
+        by1 = std::uint8_t(std::max<int>(by1, y1));
+    } else {
+        bx0 = std::uint8_t(x0);
+        by0 = std::uint8_t(y0);
+        bx1 = std::uint8_t(x1);
+        by1 = std::uint8_t(y1);
+    }
+}
+} // namespace
 
 void Canvas::markAll(std::uint8_t bits)
 {
     std::fill(tiles_.begin(), tiles_.end(), bits);
+    if (bits & kChanged)
+        std::fill(changedBoxes_.begin(), changedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
     changes_ = !tiles_.empty() && (bits & kChanged);
 }
 
 void Canvas::mark(int x0, int y0, int x1, int y1)
 {
     Q_ASSERT(x0 >= 0 && y0 >= 0 && x1 < w_ && y1 < h_ && x0 <= x1 && y0 <= y1);
+    constexpr int kLast = kLastInTile;
     const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
-    std::uint8_t *row = tiles_.data() + std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
-    for (int ty = y0 >> kTileShift, ty1 = y1 >> kTileShift; ty <= ty1; ++ty, row += tilesW_)
-        for (int tx = tx0; tx <= tx1; ++tx)
+    const std::size_t first = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
+    std::uint8_t *row = tiles_.data() + first;
+    TileBox *drawnRow = boxes_.data() + first;
+    TileBox *changedRow = changedBoxes_.data() + first;
+    for (int ty = y0 >> kTileShift, ty1 = y1 >> kTileShift; ty <= ty1;
+         ++ty, row += tilesW_, drawnRow += tilesW_, changedRow += tilesW_) {
+        // The part of each tile under the rectangle, in the tile's coordinates.
+        const int by0 = ty == (y0 >> kTileShift) ? y0 & kLast : 0;
+        const int by1 = ty == ty1 ? y1 & kLast : kLast;
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            const int bx0 = tx == tx0 ? x0 & kLast : 0;
+            const int bx1 = tx == tx1 ? x1 & kLast : kLast;
+            TileBox &d = drawnRow[tx], &c = changedRow[tx];
+            grow(row[tx] & kDrawn, d.x0, d.y0, d.x1, d.y1, bx0, by0, bx1, by1);
+            grow(row[tx] & kChanged, c.x0, c.y0, c.x1, c.y1, bx0, by0, bx1, by1);
             row[tx] = kDrawn | kChanged;
+        }
+    }
     changes_ = true;
 }
 
@@ -181,39 +223,49 @@ QRegion Canvas::takeChanged()
             t &= std::uint8_t(~kChanged);
         return QRegion(0, 0, w_, h_);
     }
-    // Runs of changed tiles in each row of tiles; a row whose runs are those
-    // of the row above extends its rectangles downwards.
-    std::vector<QRect> &rects = changedRects_;
-    std::vector<std::pair<int, int>> &runs = runs_, &prevRuns = prevRuns_;
+    // Runs of changed tiles in each row of tiles, each as the box of the
+    // pixels changed in it; a row whose runs continue those of the row above,
+    // edge to edge and as wide, extends their rectangles downwards.
+    std::vector<QRect> &rects = changedRects_, &runs = runs_, &prevRuns = prevRuns_;
     rects.clear();
     prevRuns.clear();
     std::size_t prevFrom = 0, prevTo = 0; // the rectangles of the row above
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const TileBox *boxRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const int rowTop = ty << kTileShift;
         runs.clear();
-        for (int tx = 0; tx < tilesW_;) {
-            if (!(row[tx] & kChanged)) {
-                ++tx;
+        int lastTile = -1; // the last changed tile of the row so far
+        for (int tx = 0; tx < tilesW_; ++tx) {
+            if (!(row[tx] & kChanged))
                 continue;
+            row[tx] &= std::uint8_t(~kChanged);
+            const TileBox &b = boxRow[tx];
+            // A box laid over a whole tile can reach past the image's edge.
+            const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
+            const int top = rowTop + b.y0, bottom = std::min(h_ - 1, rowTop + b.y1);
+            // Tiles a few apart go as one: each rectangle is a request of its
+            // own to the window system, and a short gap costs less.
+            if (lastTile >= 0 && tx - lastTile <= kMergeGap + 1) {
+                QRect &r = runs.back();
+                r.setRight(right);
+                r.setTop(std::min(r.top(), top));
+                r.setBottom(std::max(r.bottom(), bottom));
+            } else {
+                runs.emplace_back(QPoint(left, top), QPoint(right, bottom));
             }
-            const int start = tx;
-            while (tx < tilesW_ && (row[tx] & kChanged))
-                row[tx++] &= std::uint8_t(~kChanged);
-            // Runs a few tiles apart go as one: each rectangle is a request
-            // of its own to the window system, and a short gap costs less.
-            if (!runs.empty() && start - runs.back().second <= kMergeGap)
-                runs.back().second = tx;
-            else
-                runs.emplace_back(start, tx);
+            lastTile = tx;
         }
-        const int top = ty << kTileShift, bottom = std::min(h_, (ty + 1) << kTileShift) - 1;
-        if (!runs.empty() && runs == prevRuns && prevTo > prevFrom) {
-            for (std::size_t i = prevFrom; i < prevTo; ++i)
-                rects[i].setBottom(bottom);
+        bool continues = !runs.empty() && runs.size() == prevRuns.size() && prevTo > prevFrom;
+        for (std::size_t i = 0; continues && i < runs.size(); ++i)
+            continues = runs[i].left() == prevRuns[i].left() && runs[i].right() == prevRuns[i].right() &&
+                        runs[i].top() == rowTop && rects[prevFrom + i].bottom() == rowTop - 1;
+        if (continues) {
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                rects[prevFrom + i].setBottom(runs[i].bottom());
         } else {
             prevFrom = rects.size();
-            for (const auto &[a, b] : runs)
-                rects.emplace_back(QPoint(a << kTileShift, top), QPoint(std::min(w_, b << kTileShift) - 1, bottom));
+            rects.insert(rects.end(), runs.begin(), runs.end());
             prevTo = rects.size();
         }
         prevRuns.swap(runs);
@@ -273,8 +325,7 @@ void Canvas::setPixel(int x, int y, Color c)
     if (x < 0 || y < 0 || x >= w_ || y >= h_)
         return;
     reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = toRgb(c);
-    tiles_[std::size_t(y >> kTileShift) * std::size_t(tilesW_) + std::size_t(x >> kTileShift)] = kDrawn | kChanged;
-    changes_ = true;
+    mark(x, y, x, y);
 }
 
 void Canvas::fillColumn(int x, int y1, int y2, Color c)
@@ -396,24 +447,28 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
 
 void Canvas::relayGround()
 {
+    // One detach check for the whole pass: scanLine() makes one per row.
+    QRgb *const base = reinterpret_cast<QRgb *>(img_.bits());
+    const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        const int yFrom = ty << kTileShift, yTo = std::min(h_, (ty + 1) << kTileShift);
-        for (int tx = 0; tx < tilesW_;) {
-            if (!(row[tx] & kDrawn)) {
-                ++tx;
+        const TileBox *boxRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        TileBox *changedRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        for (int tx = 0; tx < tilesW_; ++tx) {
+            if (!(row[tx] & kDrawn))
                 continue;
-            }
-            const int start = tx;
-            for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx)
-                row[tx] = kChanged;
+            const TileBox &b = boxRow[tx];
+            TileBox &c = changedRow[tx];
+            grow(row[tx] & kChanged, c.x0, c.y0, c.x1, c.y1, b.x0, b.y0, b.x1, b.y1);
+            row[tx] = kChanged;
             changes_ = true;
-            // Pixels xa..xb, both inclusive, in rows yFrom..yTo-1: the frame
-            // on the outer ring, the brush inside.
-            const int xa = start << kTileShift, xb = std::min(w_, tx << kTileShift) - 1;
+            // Pixels xa..xb, both inclusive, in rows yFrom..yTo: the frame on
+            // the image's outer ring, the brush inside.
+            const int xa = (tx << kTileShift) + b.x0, xb = (tx << kTileShift) + b.x1;
+            const int yFrom = (ty << kTileShift) + b.y0, yTo = (ty << kTileShift) + b.y1;
             const int ia = std::max(xa, 1), ib = std::min(xb, w_ - 2);
-            for (int y = yFrom; y < yTo; ++y) {
-                QRgb *px = reinterpret_cast<QRgb *>(img_.scanLine(y));
+            for (int y = yFrom; y <= yTo; ++y) {
+                QRgb *px = base + y * stride;
                 if (y == 0 || y == h_ - 1) {
                     fillPixels(px + xa, xb - xa + 1, groundPen_);
                     continue;

@@ -161,6 +161,17 @@ private:
     // since the changes were last taken.
     enum : std::uint8_t { kDrawn = 1, kChanged = 2 };
     std::vector<std::uint8_t> tiles_;
+    // Per drawn tile, the box of its pixels drawn on since the ground was
+    // laid, in the tile's own coordinates (0 .. kTile - 1, both ends in): the
+    // ground goes back over that box only. A tile crossed by one line needs a
+    // column or a row of it, not all of its rows.
+    struct TileBox {
+        std::uint8_t x0, y0, x1, y1;
+    };
+    std::vector<TileBox> boxes_;
+    // Per changed tile, the box of its pixels changed since the changes were
+    // last taken: what the paint box copies of it.
+    std::vector<TileBox> changedBoxes_;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
     // The colours of the last rectangle laid over the whole image, while every
@@ -178,6 +189,5 @@ private:
     void relayGround();
 
     // takeChanged's working lists, kept so that a frame allocates none.
-    std::vector<QRect> changedRects_;
-    std::vector<std::pair<int, int>> runs_, prevRuns_;
+    std::vector<QRect> changedRects_, runs_, prevRuns_;
 };
