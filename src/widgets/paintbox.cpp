@@ -87,10 +87,13 @@ void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     canvas_.resize(width(), height());
-    // Rectangle by rectangle: each is a plain copy, where the region as one
-    // clip would send every pixel through the clipping spans.
-    for (const QRect &r : event->region())
+    // Rectangle by rectangle, each its own clip: a plain copy of rows. Under
+    // the region as the clip every pixel would go through the clipping spans,
+    // handed out to worker threads at that.
+    for (const QRect &r : event->region()) {
+        p.setClipRect(r);
         p.drawImage(r.topLeft(), canvas_.image(), r);
+    }
 }
 
 void PaintBox::resizeEvent(QResizeEvent *)
