@@ -6,8 +6,11 @@
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOptionGroupBox>
 #include <QToolTip>
 #include <QTranslator>
+
+#include <array>
 
 namespace {
 
@@ -23,6 +26,47 @@ public:
             return g_hintDelay;
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
+
+    // The parts of a group box are measured from its bold title, laid out
+    // anew at every call, and a paint asks for three of them: the box under
+    // an edit box is painted at every keystroke. The answer depends on the
+    // option and the widget's font alone, so the last few are kept.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override
+    {
+        const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control != CC_GroupBox || !box)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QFont font = widget ? widget->font() : QApplication::font();
+        for (const GroupBoxPart &p : parts_)
+            if (p.matches(sub, *box, widget, font))
+                return p.rect;
+        GroupBoxPart &p = parts_[next_];
+        next_ = (next_ + 1) % parts_.size();
+        p = {true, sub, widget, font, *box, QProxyStyle::subControlRect(control, option, sub, widget)};
+        return p.rect;
+    }
+
+private:
+    struct GroupBoxPart {
+        bool used = false;
+        SubControl sub = SC_None;
+        const QWidget *widget = nullptr;
+        QFont font;
+        QStyleOptionGroupBox option;
+        QRect rect;
+
+        bool matches(SubControl s, const QStyleOptionGroupBox &o, const QWidget *w, const QFont &f) const
+        {
+            return used && sub == s && widget == w && option.rect == o.rect && option.direction == o.direction &&
+                   option.state == o.state && option.subControls == o.subControls && option.features == o.features &&
+                   option.textAlignment == o.textAlignment && option.lineWidth == o.lineWidth &&
+                   option.midLineWidth == o.midLineWidth && option.text == o.text &&
+                   option.fontMetrics == o.fontMetrics && font == f;
+        }
+    };
+    mutable std::array<GroupBoxPart, 16> parts_;
+    mutable std::size_t next_ = 0;
 };
 
 } // namespace

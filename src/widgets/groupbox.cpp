@@ -1,0 +1,21 @@
+#include "widgets/groupbox.h"
+
+#include <QPaintEvent>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+void GroupBox::paintEvent(QPaintEvent *event)
+{
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    // The style draws the title into this rectangle only; a few pixels more
+    // cover any glyph that reaches past it.
+    constexpr int kSlack = 4;
+    const QRect title = style()
+                            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)
+                            .adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    if (!event->region().intersects(title))
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
