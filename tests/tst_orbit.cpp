@@ -142,6 +142,7 @@ private slots:
     void basinsButtonLeavesLastColumn();
     void basinsNarrow();
     void autoBasins();
+    void stripVerdictNotShownFirst();
     void noBasinsWhileDragging();
 };
 
@@ -769,6 +770,39 @@ void TstOrbit::autoBasins()
     QCOMPARE(snapshot(m->ui.Mapping), withStrip);
     typeA("3");
     QCOMPARE(px(165, 325), kWhite);
+}
+
+void TstOrbit::stripVerdictNotShownFirst()
+{
+    // At A = 4 the strip's last column (x = 2.98) is a cycle of period 1 and
+    // X0 = 0,3 is chaos. With the cobweb on, X0's verdict replaces the
+    // strip's in the same redraw: the caption stays as it was, never set to
+    // the wider one in between and measured for it.
+    m->ui.AutoDrawBassCheck->click();
+    m->ui.EditX0->setText(QStringLiteral("0,3"));
+    typeA("4");
+    const QString chaos = QStringLiteral("x") + QStringLiteral("аос");
+    QCOMPARE(m->ui.ModeLabel->text(), chaos);
+    QCOMPARE(m->Period, 0);
+    struct Resizes : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::Resize;
+            return false;
+        }
+    } resizes;
+    m->ui.ModeLabel->installEventFilter(&resizes);
+    m->ui.ReDrawBut->click();
+    QCOMPARE(m->ui.ModeLabel->text(), chaos);
+    QCOMPARE(resizes.count, 0);
+
+    // Without the cobweb the strip's verdict is the redraw's last, and shows.
+    m->ui.RunFromPointRadio->click();
+    m->ui.ReDrawBut->click();
+    QCOMPARE(m->Period, 1);
+    QCOMPARE(m->ui.ModeLabel->text(), QStringLiteral("цикл период") + QStringLiteral("a 1"));
+    QCOMPARE(resizes.count, 1);
 }
 
 void TstOrbit::noBasinsWhileDragging()

@@ -296,8 +296,10 @@ void TMainForm::RedrawMapping()
     if (ui.ClearOldBox->isChecked())
         DrawAxes();
     plot::drawGraph(ui.Mapping->canvas(), viewport(), A);
+    // With the orbit drawn as well, its verdict replaces the strip's at once:
+    // the strip's is not shown first, nor told to a screen reader.
     if (AutoBasins && !Dragging)
-        DrawBasins();
+        DrawBasins(!AutoLamerey);
     if (AutoLamerey) {
         ClassifyOrbit(X0);
         DrawLamerey(X0);
@@ -427,12 +429,13 @@ void TMainForm::RunFromPointRadioClick(QObject *) { AutoLamerey = ui.AutoDrawLam
 
 // ---- The basins strip ----
 
-void TMainForm::DrawBasins()
+void TMainForm::DrawBasins(bool showVerdict)
 {
     const int last = plot::drawBasins(ui.Mapping->canvas(), viewport(), A, TransientSteps, PeriodColors);
     if (last >= 0) {
         Period = static_cast<std::int16_t>(last);
-        showMode(ui.ModeLabel, verdict(Period));
+        if (showVerdict)
+            showMode(ui.ModeLabel, verdict(Period));
     }
 }
 

@@ -82,8 +82,9 @@ public:
     void MissCheckBoxClick(QObject *sender);
     void RunFromPointRadioClick(QObject *sender);
 
-    // The basins strip.
-    void DrawBasins();
+    // The basins strip; its last column's verdict goes to ModeLabel unless
+    // the caller shows another at once.
+    void DrawBasins(bool showVerdict = true);
     void DrawBassButtonClick(QObject *sender);
     void AutoDrawBassCheckClick(QObject *sender);
 
