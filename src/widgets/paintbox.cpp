@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Mouse positions are 16-bit in the handlers.
@@ -83,13 +85,56 @@ bool PaintBox::event(QEvent *event)
     return QWidget::event(event);
 }
 
+namespace {
+
+// The canvas's rows copied straight into the image being painted, when that
+// is a plain image placed by a whole-pixel offset (the window's backing store,
+// unscaled): the canvas's opaque 0xffRRGGBB pixels are the same in the RGB32
+// and ARGB32 layouts. Through the painter, a region of several rectangles
+// would send every pixel through the clipping spans, handed out to worker
+// threads at that. False when the target is anything else.
+bool copyRows(QPainter &p, const QImage &from, const QRegion &region)
+{
+    QPaintEngine *engine = p.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || p.opacity() != 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    auto *to = static_cast<QImage *>(device);
+    const QImage::Format f = to->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+        to->devicePixelRatio() != 1.0 || from.format() != QImage::Format_RGB32)
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    uchar *bits = to->bits();
+    const qsizetype stride = to->bytesPerLine();
+    for (const QRect &r : region) {
+        const QRect source = r & from.rect();
+        const QRect target = source.translated(offset) & to->rect();
+        if (target.isEmpty())
+            continue;
+        const QPoint s = target.topLeft() - offset;
+        const std::size_t bytes = std::size_t(target.width()) * sizeof(QRgb);
+        for (int y = 0; y < target.height(); ++y)
+            std::memcpy(bits + (target.top() + y) * stride + target.left() * qsizetype(sizeof(QRgb)),
+                        from.constScanLine(s.y() + y) + s.x() * qsizetype(sizeof(QRgb)), bytes);
+    }
+    return true;
+}
+
+} // namespace
+
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     canvas_.resize(width(), height());
-    // Rectangle by rectangle, each its own clip: a plain copy of rows. Under
-    // the region as the clip every pixel would go through the clipping spans,
-    // handed out to worker threads at that.
+    if (copyRows(p, canvas_.image(), event->region()))
+        return;
+    // Anything else (a grab into a pixmap, a scaled screen): rectangle by
+    // rectangle, each under its own clip.
     for (const QRect &r : event->region()) {
         p.setClipRect(r);
         p.drawImage(r.topLeft(), canvas_.image(), r);
