@@ -565,47 +565,53 @@ void Canvas::drawLine(int x0, int y0, int x1, int y1)
         return;
 
     // Error term at the entry step, computed directly instead of stepping
-    // up to it: m(lo) and the remainder of 2*lo*S + L - 1 over 2L.
+    // up to it: m(lo) and the remainder of 2*lo*S + L - 1 over 2L. A line
+    // that starts inside the image enters at step 0, with no division.
     const i64 twoL = 2 * L, twoS = 2 * S;
-    QuotRem e = mulDiv(u64(lo), u64(twoS), u64(twoL));
+    QuotRem e{0, 0};
+    if (lo > 0)
+        e = mulDiv(u64(lo), u64(twoS), u64(twoL));
     e.r += u64(L - 1);
     if (e.r >= u64(twoL)) {
         e.r -= u64(twoL);
         ++e.q;
     }
-    const i64 maj = maj0 + majS * lo, mnr = min0 + minS * i64(e.q);
-    const i64 x = xMajor ? maj : mnr, y = xMajor ? mnr : maj;
-    Q_ASSERT(x >= 0 && x < w_ && y >= 0 && y < h_);
-
-    // The tiles under the line, a tile's length of steps at a time: the
-    // pixels of steps i..j lie in the box of their two ends.
-    auto minorAt = [&](i64 i) {
-        QuotRem m = mulDiv(u64(i), u64(twoS), u64(twoL));
-        return i64(m.q) + ((m.r + u64(L - 1)) >= u64(twoL) ? 1 : 0);
-    };
-    for (i64 i = lo; i <= hi; i += kTile) {
-        const i64 j = std::min(hi, i + kTile - 1);
-        const i64 ma = maj0 + majS * i, mb = maj0 + majS * j;
-        const i64 na = min0 + minS * minorAt(i), nb = min0 + minS * minorAt(j);
-        const i64 xa = xMajor ? ma : na, xb = xMajor ? mb : nb, ya = xMajor ? na : ma, yb = xMajor ? nb : mb;
-        mark(int(std::min(xa, xb)), int(std::min(ya, yb)), int(std::max(xa, xb)), int(std::max(ya, yb)));
-    }
+    i64 maj = maj0 + majS * lo, mnr = min0 + minS * i64(e.q);
+    Q_ASSERT((xMajor ? maj : mnr) >= 0 && (xMajor ? maj : mnr) < w_ && (xMajor ? mnr : maj) >= 0 &&
+             (xMajor ? mnr : maj) < h_);
 
     const qsizetype xStep = xMajor ? majS : minS;
     const qsizetype yStep = (xMajor ? minS : majS) * stride;
     const qsizetype majStep = xMajor ? xStep : yStep, minStep = xMajor ? yStep : xStep;
-    QRgb *p = reinterpret_cast<QRgb *>(img_.bits()) + y * stride + x;
+    QRgb *p = reinterpret_cast<QRgb *>(img_.bits()) + (xMajor ? mnr : maj) * stride + (xMajor ? maj : mnr);
     i64 r = i64(e.r);
     const QRgb c = penRgb_;
-    for (i64 n = hi - lo;; --n) {
-        *p = c;
-        if (n == 0)
-            break;
+    auto step = [&] {
         p += majStep;
+        maj += majS;
         r += twoS;
         if (r >= twoL) {
             r -= twoL;
             p += minStep;
+            mnr += minS;
         }
+    };
+    // A tile's length of steps at a time; the pixels of a run lie in the box
+    // of its first and last, and that box marks the tiles under it.
+    for (i64 left = hi - lo + 1; left > 0;) {
+        const i64 run = std::min<i64>(left, kTile);
+        const i64 maj1 = maj, mnr1 = mnr;
+        for (i64 k = 1;; ++k) {
+            *p = c;
+            if (k == run)
+                break;
+            step();
+        }
+        const i64 xa = xMajor ? maj1 : mnr1, xb = xMajor ? maj : mnr;
+        const i64 ya = xMajor ? mnr1 : maj1, yb = xMajor ? mnr : maj;
+        mark(int(std::min(xa, xb)), int(std::min(ya, yb)), int(std::max(xa, xb)), int(std::max(ya, yb)));
+        left -= run;
+        if (left > 0)
+            step();
     }
 }
