@@ -34,10 +34,11 @@ struct Form {
             edits[i] = new EditBox(boxes[i]);
             edits[i]->setFocusPolicy(Qt::NoFocus);
             inner->addWidget(edits[i]);
-            boxes[i]->setTitle(QStringLiteral("Параметры"));
-            QFont bold = boxes[i]->font();
+            boxes[i]->setTitle(QStringLiteral("Диаграмма Ламерея, бассейны"));
+            QFont bold = windowFont();
             bold.setBold(true);
             boxes[i]->setFont(bold);
+            edits[i]->setFont(windowFont());
         }
         window.resize(360, 90);
     }
@@ -128,6 +129,13 @@ private slots:
         for (QGroupBox *b : f.boxes)
             b->update(QRect(0, 0, 40, 8)); // over the title alone
         QVERIFY2(f.same(), "title repainted");
+        // Row by row below the title, where ours leaves it out: no glyph of
+        // Qt's own reaches there.
+        for (int y = 0; y < 24; ++y) {
+            for (QGroupBox *b : f.boxes)
+                b->update(QRect(0, y, b->width(), 1));
+            QVERIFY2(f.same(), qPrintable(QStringLiteral("row %1 repainted").arg(y)));
+        }
         for (QGroupBox *b : f.boxes)
             b->update(b->rect().adjusted(0, b->height() - 4, 0, 0)); // the frame's bottom
         QVERIFY2(f.same(), "frame repainted");

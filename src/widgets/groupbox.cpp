@@ -9,9 +9,10 @@ void GroupBox::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    // The style draws the title into this rectangle only; a few pixels more
-    // cover any glyph that reaches past it.
-    constexpr int kSlack = 4;
+    // The style draws the title into this rectangle only, which already has
+    // a pixel to spare around the text's box; one more covers any glyph that
+    // reaches past it. The edit box under the title starts two rows below.
+    constexpr int kSlack = 1;
     const QRect title = style()
                             ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)
                             .adjusted(-kSlack, -kSlack, kSlack, kSlack);
