@@ -17,12 +17,13 @@
 namespace {
 
 // Two titled boxes around an edit box each, side by side in one window, as
-// the settings column has them: ours on the left, Qt's on the right. The
+// the settings column has them: ours on the left, Qt's own on the right. The
 // edits take no focus, so that no caret tells them apart.
 struct Form {
     QWidget window;
     QGroupBox *boxes[2];
     EditBox *edits[2];
+    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
     Form()
     {
         auto *row = new QHBoxLayout(&window);
@@ -40,6 +41,8 @@ struct Form {
             boxes[i]->setFont(bold);
             edits[i]->setFont(windowFont());
         }
+        // Qt's box is drawn by a Fusion style of its own, which keeps nothing.
+        boxes[1]->setStyle(fusion.get());
         window.resize(360, 90);
     }
     // The two halves of the window as it shows them.

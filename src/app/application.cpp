@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGroupBox>
+#include <QPainter>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPalette>
@@ -9,8 +11,11 @@
 #include <QStyleOptionGroupBox>
 #include <QToolTip>
 #include <QTranslator>
+#include <qdrawutil.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -47,7 +52,88 @@ public:
         return p.rect;
     }
 
+    // Fusion draws a group box's frame from a picture it loads by file name
+    // at every paint, which also asks the file's time and so the time zone.
+    // Here the picture is loaded once and drawn the same way, for each shape
+    // of frame (size and top margin) only after one drawing of both kinds has
+    // given the same pixels; a shape where they differ stays Fusion's.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox || !option) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const Frame shape{option->rect.size(), frameTop(option, widget)};
+        auto known = std::find_if(frames_.begin(), frames_.end(), [&](const Frame &f) { return f.same(shape); });
+        if (known == frames_.end()) {
+            Frame f = shape;
+            f.ours = sameAsFusion(element, option, widget, shape.top);
+            if (frames_.size() >= 32)
+                frames_.erase(frames_.begin());
+            frames_.push_back(f);
+            known = frames_.end() - 1;
+        }
+        if (!known->ours) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        drawFrame(painter, option->rect, shape.top);
+    }
+
 private:
+    struct Frame {
+        QSize size;
+        int top = 0;
+        bool ours = false;
+        bool same(const Frame &o) const { return size == o.size && top == o.top; }
+    };
+    mutable std::vector<Frame> frames_;
+    mutable QPixmap framePicture_;
+
+    // Fusion's top margin: none above an untitled box that cannot be
+    // checked, else the title's height or the indicator's and three more.
+    int frameTop(const QStyleOption *option, const QWidget *widget) const
+    {
+        constexpr int kGroupBoxTopMargin = 3;
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        if (box && !box->isCheckable() && box->title().isEmpty())
+            return kGroupBoxTopMargin;
+        return std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+               kGroupBoxTopMargin;
+    }
+
+    void drawFrame(QPainter *painter, const QRect &rect, int top) const
+    {
+        if (framePicture_.isNull())
+            framePicture_.load(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        qDrawBorderPixmap(painter, rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), framePicture_);
+    }
+
+    bool sameAsFusion(PrimitiveElement element, const QStyleOption *option, const QWidget *widget, int top) const
+    {
+        if (option->rect.isEmpty())
+            return false;
+        QImage theirs(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        theirs.fill(Qt::transparent);
+        QImage ours = theirs;
+        // The option as it came, moved to the picture's corner.
+        auto draw = [&](auto at) {
+            at.rect.moveTo(0, 0);
+            {
+                QPainter p(&theirs);
+                QProxyStyle::drawPrimitive(element, &at, &p, widget);
+            }
+            QPainter p(&ours);
+            drawFrame(&p, at.rect, top);
+        };
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
+            draw(*frame);
+        else
+            draw(*option);
+        return ours == theirs;
+    }
+
     struct GroupBoxPart {
         bool used = false;
         SubControl sub = SC_None;
