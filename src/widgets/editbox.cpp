@@ -131,6 +131,23 @@ void EditBox::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool EditBox::event(QEvent *event)
+{
+    // The keys that end here (above) are the box's own, not shortcuts: said
+    // at once, Qt does not first match them against every standard binding.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->modifiers() == Qt::NoModifier ? key->key() : 0) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: event->accept(); return true;
+        default: break;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void EditBox::inputMethodEvent(QInputMethodEvent *event)
 {
     // Characters composed by an input method are typed characters as well.

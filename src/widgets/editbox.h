@@ -28,6 +28,7 @@ public:
     std::function<void(int &key)> onKeyDown;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
