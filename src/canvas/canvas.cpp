@@ -173,6 +173,17 @@ void Canvas::mark(int x0, int y0, int x1, int y1)
     Q_ASSERT(x0 >= 0 && y0 >= 0 && x1 < w_ && y1 < h_ && x0 <= x1 && y0 <= y1);
     constexpr int kLast = kLastInTile;
     const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
+    if (tx0 == tx1 && (y0 >> kTileShift) == (y1 >> kTileShift)) {
+        // Within one tile, as a pixel, a column of the strip or a short run
+        // of a line mostly is.
+        const std::size_t i = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_) + std::size_t(tx0);
+        TileBox &d = boxes_[i], &c = changedBoxes_[i];
+        grow(tiles_[i] & kDrawn, d.x0, d.y0, d.x1, d.y1, x0 & kLast, y0 & kLast, x1 & kLast, y1 & kLast);
+        grow(tiles_[i] & kChanged, c.x0, c.y0, c.x1, c.y1, x0 & kLast, y0 & kLast, x1 & kLast, y1 & kLast);
+        tiles_[i] = kDrawn | kChanged;
+        changes_ = true;
+        return;
+    }
     const std::size_t first = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
     std::uint8_t *row = tiles_.data() + first;
     TileBox *drawnRow = boxes_.data() + first;
