@@ -162,9 +162,12 @@ void grow(bool inUse, std::uint8_t &bx0, std::uint8_t &by0, std::uint8_t &bx1, s
 
 void Canvas::markAll(std::uint8_t bits)
 {
-    std::fill(tiles_.begin(), tiles_.end(), bits);
-    if (bits & kChanged)
+    // Changed in full: as if the ground had been laid over every tile.
+    if (bits & kChanged) {
+        bits |= kCleared;
         std::fill(changedBoxes_.begin(), changedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
+    }
+    std::fill(tiles_.begin(), tiles_.end(), bits);
     changes_ = !tiles_.empty() && (bits & kChanged);
 }
 
@@ -177,29 +180,25 @@ void Canvas::mark(int x0, int y0, int x1, int y1)
         // Within one tile, as a pixel, a column of the strip or a short run
         // of a line mostly is.
         const std::size_t i = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_) + std::size_t(tx0);
-        TileBox &d = boxes_[i], &c = changedBoxes_[i];
+        TileBox &d = boxes_[i];
         grow(tiles_[i] & kDrawn, d.x0, d.y0, d.x1, d.y1, x0 & kLast, y0 & kLast, x1 & kLast, y1 & kLast);
-        grow(tiles_[i] & kChanged, c.x0, c.y0, c.x1, c.y1, x0 & kLast, y0 & kLast, x1 & kLast, y1 & kLast);
-        tiles_[i] = kDrawn | kChanged;
+        tiles_[i] |= kDrawn | kChanged;
         changes_ = true;
         return;
     }
     const std::size_t first = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
     std::uint8_t *row = tiles_.data() + first;
     TileBox *drawnRow = boxes_.data() + first;
-    TileBox *changedRow = changedBoxes_.data() + first;
-    for (int ty = y0 >> kTileShift, ty1 = y1 >> kTileShift; ty <= ty1;
-         ++ty, row += tilesW_, drawnRow += tilesW_, changedRow += tilesW_) {
+    for (int ty = y0 >> kTileShift, ty1 = y1 >> kTileShift; ty <= ty1; ++ty, row += tilesW_, drawnRow += tilesW_) {
         // The part of each tile under the rectangle, in the tile's coordinates.
         const int by0 = ty == (y0 >> kTileShift) ? y0 & kLast : 0;
         const int by1 = ty == ty1 ? y1 & kLast : kLast;
         for (int tx = tx0; tx <= tx1; ++tx) {
             const int bx0 = tx == tx0 ? x0 & kLast : 0;
             const int bx1 = tx == tx1 ? x1 & kLast : kLast;
-            TileBox &d = drawnRow[tx], &c = changedRow[tx];
+            TileBox &d = drawnRow[tx];
             grow(row[tx] & kDrawn, d.x0, d.y0, d.x1, d.y1, bx0, by0, bx1, by1);
-            grow(row[tx] & kChanged, c.x0, c.y0, c.x1, c.y1, bx0, by0, bx1, by1);
-            row[tx] = kDrawn | kChanged;
+            row[tx] |= kDrawn | kChanged;
         }
     }
     changes_ = true;
@@ -231,7 +230,7 @@ QRegion Canvas::takeChanged()
     changes_ = false;
     if (fullWork_) {
         for (std::uint8_t &t : tiles_)
-            t &= std::uint8_t(~kChanged);
+            t &= std::uint8_t(~(kChanged | kCleared));
         return QRegion(0, 0, w_, h_);
     }
     // Runs of changed tiles in each row of tiles, each as the box of the
@@ -243,15 +242,25 @@ QRegion Canvas::takeChanged()
     std::size_t prevFrom = 0, prevTo = 0; // the rectangles of the row above
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        const TileBox *boxRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const TileBox *drawnRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const TileBox *clearedRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const int rowTop = ty << kTileShift;
         runs.clear();
         int lastTile = -1; // the last changed tile of the row so far
         for (int tx = 0; tx < tilesW_; ++tx) {
             if (!(row[tx] & kChanged))
                 continue;
-            row[tx] &= std::uint8_t(~kChanged);
-            const TileBox &b = boxRow[tx];
+            TileBox b{};
+            bool inUse = false;
+            if (row[tx] & kCleared) {
+                b = clearedRow[tx];
+                inUse = true;
+            }
+            if (row[tx] & kDrawn) {
+                const TileBox &d = drawnRow[tx];
+                grow(inUse, b.x0, b.y0, b.x1, b.y1, d.x0, d.y0, d.x1, d.y1);
+            }
+            row[tx] &= std::uint8_t(~(kChanged | kCleared));
             // A box laid over a whole tile can reach past the image's edge.
             const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
             const int top = rowTop + b.y0, bottom = std::min(h_ - 1, rowTop + b.y1);
@@ -461,35 +470,60 @@ void Canvas::relayGround()
     // One detach check for the whole pass: scanLine() makes one per row.
     QRgb *const base = reinterpret_cast<QRgb *>(img_.bits());
     const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    // Pixels xa..xb, both inclusive, in rows yFrom..yTo: the frame on the
+    // image's outer ring, the brush inside.
+    auto lay = [&](int xa, int xb, int yFrom, int yTo) {
+        const int ia = std::max(xa, 1), ib = std::min(xb, w_ - 2);
+        for (int y = yFrom; y <= yTo; ++y) {
+            QRgb *px = base + y * stride;
+            if (y == 0 || y == h_ - 1) {
+                fillPixels(px + xa, xb - xa + 1, groundPen_);
+                continue;
+            }
+            if (ia <= ib)
+                fillPixels(px + ia, ib - ia + 1, groundBrush_);
+            if (xa == 0)
+                px[0] = groundPen_;
+            if (xb == w_ - 1)
+                px[w_ - 1] = groundPen_;
+        }
+    };
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *boxRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         TileBox *changedRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        for (int tx = 0; tx < tilesW_; ++tx) {
-            if (!(row[tx] & kDrawn))
+        const int top = ty << kTileShift;
+        for (int tx = 0; tx < tilesW_;) {
+            if (!(row[tx] & kDrawn)) {
+                ++tx;
                 continue;
-            const TileBox &b = boxRow[tx];
-            TileBox &c = changedRow[tx];
-            grow(row[tx] & kChanged, c.x0, c.y0, c.x1, c.y1, b.x0, b.y0, b.x1, b.y1);
-            row[tx] = kChanged;
+            }
+            // A run of drawn tiles side by side, and the box around all of
+            // theirs. Every pixel outside the tiles' own boxes still shows the
+            // ground, so laying it over the whole run's box changes nothing
+            // there: where the boxes fill most of it (a sweep, a dense
+            // cobweb), that is a few long rows instead of many short ones.
+            const int start = tx;
+            int y0 = kTile, y1 = -1;
+            long area = 0;
+            for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx) {
+                const TileBox &b = boxRow[tx];
+                TileBox &c = changedRow[tx];
+                grow(row[tx] & kCleared, c.x0, c.y0, c.x1, c.y1, b.x0, b.y0, b.x1, b.y1);
+                row[tx] = kChanged | kCleared;
+                y0 = std::min<int>(y0, b.y0);
+                y1 = std::max<int>(y1, b.y1);
+                area += long(b.x1 - b.x0 + 1) * long(b.y1 - b.y0 + 1);
+            }
             changes_ = true;
-            // Pixels xa..xb, both inclusive, in rows yFrom..yTo: the frame on
-            // the image's outer ring, the brush inside.
-            const int xa = (tx << kTileShift) + b.x0, xb = (tx << kTileShift) + b.x1;
-            const int yFrom = (ty << kTileShift) + b.y0, yTo = (ty << kTileShift) + b.y1;
-            const int ia = std::max(xa, 1), ib = std::min(xb, w_ - 2);
-            for (int y = yFrom; y <= yTo; ++y) {
-                QRgb *px = base + y * stride;
-                if (y == 0 || y == h_ - 1) {
-                    fillPixels(px + xa, xb - xa + 1, groundPen_);
-                    continue;
-                }
-                if (ia <= ib)
-                    fillPixels(px + ia, ib - ia + 1, groundBrush_);
-                if (xa == 0)
-                    px[0] = groundPen_;
-                if (xb == w_ - 1)
-                    px[w_ - 1] = groundPen_;
+            const int xa = (start << kTileShift) + boxRow[start].x0, xb = ((tx - 1) << kTileShift) + boxRow[tx - 1].x1;
+            if (2 * area >= long(xb - xa + 1) * long(y1 - y0 + 1)) {
+                lay(xa, xb, top + y0, top + y1);
+                continue;
+            }
+            for (int t = start; t < tx; ++t) {
+                const TileBox &b = boxRow[t];
+                lay((t << kTileShift) + b.x0, (t << kTileShift) + b.x1, top + b.y0, top + b.y1);
             }
         }
     }

@@ -159,7 +159,9 @@ private:
 
     // Per tile: kDrawn, drawn on since the ground was laid; kChanged, changed
     // since the changes were last taken.
-    enum : std::uint8_t { kDrawn = 1, kChanged = 2 };
+    // kCleared: the ground was laid back over part of it since the changes
+    // were last taken.
+    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4 };
     std::vector<std::uint8_t> tiles_;
     // Per drawn tile, the box of its pixels drawn on since the ground was
     // laid, in the tile's own coordinates (0 .. kTile - 1, both ends in): the
@@ -169,8 +171,9 @@ private:
         std::uint8_t x0, y0, x1, y1;
     };
     std::vector<TileBox> boxes_;
-    // Per changed tile, the box of its pixels changed since the changes were
-    // last taken: what the paint box copies of it.
+    // Per cleared tile, the box the ground was laid back over since the
+    // changes were last taken. With the drawn box it covers every pixel of
+    // the tile changed since: what the paint box copies of it.
     std::vector<TileBox> changedBoxes_;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
