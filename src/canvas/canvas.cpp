@@ -116,7 +116,7 @@ void Canvas::resize(int width, int height)
     groundValid_ = false;
     tiles_.clear();
     boxes_.clear();
-    changedBoxes_.clear();
+    clearedBoxes_.clear();
     tilesW_ = tilesH_ = 0;
     changes_ = false;
     if (width == 0 || height == 0) {
@@ -135,37 +135,34 @@ void Canvas::resize(int width, int height)
     tilesH_ = (height + kTile - 1) >> kTileShift;
     tiles_.assign(std::size_t(tilesW_) * std::size_t(tilesH_), 0);
     boxes_.assign(tiles_.size(), TileBox{});
-    changedBoxes_.assign(tiles_.size(), TileBox{});
+    clearedBoxes_.assign(tiles_.size(), TileBox{});
     markAll(kChanged);
 }
 
 namespace {
 constexpr std::uint8_t kLastInTile = Canvas::kTile - 1;
+} // namespace
 
-// b grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
-void grow(bool inUse, std::uint8_t &bx0, std::uint8_t &by0, std::uint8_t &bx1, std::uint8_t &by1, int x0, int y0,
-          int x1, int y1)
+void Canvas::TileBox::grow(bool inUse, int ax0, int ay0, int ax1, int ay1)
 {
     if (inUse) {
-        bx0 = std::uint8_t(std::min<int>(bx0, x0));
-        by0 = std::uint8_t(std::min<int>(by0, y0));
-        bx1 = std::uint8_t(std::max<int>(bx1, x1));
-        by1 = std::uint8_t(std::max<int>(by1, y1));
-    } else {
-        bx0 = std::uint8_t(x0);
-        by0 = std::uint8_t(y0);
-        bx1 = std::uint8_t(x1);
-        by1 = std::uint8_t(y1);
+        ax0 = std::min<int>(x0, ax0);
+        ay0 = std::min<int>(y0, ay0);
+        ax1 = std::max<int>(x1, ax1);
+        ay1 = std::max<int>(y1, ay1);
     }
+    x0 = std::uint8_t(ax0);
+    y0 = std::uint8_t(ay0);
+    x1 = std::uint8_t(ax1);
+    y1 = std::uint8_t(ay1);
 }
-} // namespace
 
 void Canvas::markAll(std::uint8_t bits)
 {
     // Changed in full: as if the ground had been laid over every tile.
     if (bits & kChanged) {
         bits |= kCleared;
-        std::fill(changedBoxes_.begin(), changedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
+        std::fill(clearedBoxes_.begin(), clearedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
     }
     std::fill(tiles_.begin(), tiles_.end(), bits);
     changes_ = !tiles_.empty() && (bits & kChanged);
@@ -176,16 +173,6 @@ void Canvas::mark(int x0, int y0, int x1, int y1)
     Q_ASSERT(x0 >= 0 && y0 >= 0 && x1 < w_ && y1 < h_ && x0 <= x1 && y0 <= y1);
     constexpr int kLast = kLastInTile;
     const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
-    if (tx0 == tx1 && (y0 >> kTileShift) == (y1 >> kTileShift)) {
-        // Within one tile, as a pixel, a column of the strip or a short run
-        // of a line mostly is.
-        const std::size_t i = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_) + std::size_t(tx0);
-        TileBox &d = boxes_[i];
-        grow(tiles_[i] & kDrawn, d.x0, d.y0, d.x1, d.y1, x0 & kLast, y0 & kLast, x1 & kLast, y1 & kLast);
-        tiles_[i] |= kDrawn | kChanged;
-        changes_ = true;
-        return;
-    }
     const std::size_t first = std::size_t(y0 >> kTileShift) * std::size_t(tilesW_);
     std::uint8_t *row = tiles_.data() + first;
     TileBox *drawnRow = boxes_.data() + first;
@@ -196,8 +183,7 @@ void Canvas::mark(int x0, int y0, int x1, int y1)
         for (int tx = tx0; tx <= tx1; ++tx) {
             const int bx0 = tx == tx0 ? x0 & kLast : 0;
             const int bx1 = tx == tx1 ? x1 & kLast : kLast;
-            TileBox &d = drawnRow[tx];
-            grow(row[tx] & kDrawn, d.x0, d.y0, d.x1, d.y1, bx0, by0, bx1, by1);
+            drawnRow[tx].grow(row[tx] & kDrawn, bx0, by0, bx1, by1);
             row[tx] |= kDrawn | kChanged;
         }
     }
@@ -243,23 +229,17 @@ QRegion Canvas::takeChanged()
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *drawnRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        const TileBox *clearedRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const TileBox *clearedRow = clearedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const int rowTop = ty << kTileShift;
         runs.clear();
         int lastTile = -1; // the last changed tile of the row so far
         for (int tx = 0; tx < tilesW_; ++tx) {
             if (!(row[tx] & kChanged))
                 continue;
-            TileBox b{};
-            bool inUse = false;
-            if (row[tx] & kCleared) {
-                b = clearedRow[tx];
-                inUse = true;
-            }
-            if (row[tx] & kDrawn) {
-                const TileBox &d = drawnRow[tx];
-                grow(inUse, b.x0, b.y0, b.x1, b.y1, d.x0, d.y0, d.x1, d.y1);
-            }
+            // A changed tile was drawn on, cleared, or both.
+            TileBox b = clearedRow[tx];
+            if (row[tx] & kDrawn)
+                b.grow(row[tx] & kCleared, drawnRow[tx]);
             row[tx] &= std::uint8_t(~(kChanged | kCleared));
             // A box laid over a whole tile can reach past the image's edge.
             const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
@@ -491,7 +471,7 @@ void Canvas::relayGround()
     for (int ty = 0; ty < tilesH_; ++ty) {
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *boxRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        TileBox *changedRow = changedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        TileBox *clearedRow = clearedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const int top = ty << kTileShift;
         for (int tx = 0; tx < tilesW_;) {
             if (!(row[tx] & kDrawn)) {
@@ -508,8 +488,7 @@ void Canvas::relayGround()
             long area = 0;
             for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx) {
                 const TileBox &b = boxRow[tx];
-                TileBox &c = changedRow[tx];
-                grow(row[tx] & kCleared, c.x0, c.y0, c.x1, c.y1, b.x0, b.y0, b.x1, b.y1);
+                clearedRow[tx].grow(row[tx] & kCleared, b);
                 row[tx] = kChanged | kCleared;
                 y0 = std::min<int>(y0, b.y0);
                 y1 = std::max<int>(y1, b.y1);

@@ -169,12 +169,15 @@ private:
     // column or a row of it, not all of its rows.
     struct TileBox {
         std::uint8_t x0, y0, x1, y1;
+        // Grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
+        void grow(bool inUse, int ax0, int ay0, int ax1, int ay1);
+        void grow(bool inUse, const TileBox &b) { grow(inUse, b.x0, b.y0, b.x1, b.y1); }
     };
     std::vector<TileBox> boxes_;
     // Per cleared tile, the box the ground was laid back over since the
     // changes were last taken. With the drawn box it covers every pixel of
     // the tile changed since: what the paint box copies of it.
-    std::vector<TileBox> changedBoxes_;
+    std::vector<TileBox> clearedBoxes_;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
     // The colours of the last rectangle laid over the whole image, while every
