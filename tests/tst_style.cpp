@@ -4,8 +4,8 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
-#include <QTest>
 #include <QHBoxLayout>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,10 +20,11 @@ namespace {
 // the settings column has them: ours on the left, Qt's own on the right. The
 // edits take no focus, so that no caret tells them apart.
 struct Form {
+    // Made before the window whose box it draws, gone after it.
+    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
     QWidget window;
     QGroupBox *boxes[2];
     EditBox *edits[2];
-    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
     Form()
     {
         auto *row = new QHBoxLayout(&window);
