@@ -9,12 +9,15 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "widgets/editbox.h"
 #include "widgets/errorreport.h"
@@ -41,6 +44,13 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseB
 {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// Runs what showing, drawing or uncovering posted, the repaints included.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 // A paint box that knows when it is inside its own paintEvent.
@@ -544,6 +554,114 @@ private slots:
         box.render(&shot);
         QCOMPARE(shot.pixelColor(3, 4), QColor(255, 0, 0));
         QCOMPARE(box.canvas().pixel(3, 4), Color(0x000000FF));
+    }
+
+    // The window shows the canvas pixel for pixel after each frame, whatever
+    // else painted into the window's backing store or asked for the box.
+    void paintAfterOthers_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a widget laid over the box while it draws") << "over";
+        QTest::newRow("a widget shown and hidden between frames") << "flash";
+        QTest::newRow("a render into an image between frames") << "render";
+        QTest::newRow("the window resized and back") << "resize";
+        QTest::newRow("the box hidden while the window repaints") << "hide";
+    }
+
+    void paintAfterOthers()
+    {
+        QFETCH(QString, other);
+        QWidget window;
+        window.resize(300, 200);
+        auto *box = new PaintBox(&window);
+        box->setGeometry(10, 20, 260, 150);
+        // Stacked above the box, opaque, inside one 32-pixel tile of it.
+        auto *cover = new QWidget(&window);
+        cover->setGeometry(50, 60, 16, 16);
+        cover->setAutoFillBackground(true);
+        QPalette pal = cover->palette();
+        pal.setColor(QPalette::Window, Qt::magenta);
+        cover->setPalette(pal);
+        cover->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // A frame as the plots draw one: the ground again, then lines.
+        using Line = std::array<int, 4>;
+        int frame = 0;
+        auto draw = [&](const std::vector<Line> &lines) {
+            Canvas &c = box->canvas();
+            c.setPenColor(0x000000);
+            c.setBrushColor(0xFFFFFF);
+            c.rectangle(0, 0, c.width(), c.height());
+            for (const Line &l : lines) {
+                c.setPenColor(Color(0x2040C0 + 0x101010 * (frame++ % 8)));
+                c.moveTo(l[0], l[1]);
+                c.lineTo(l[2], l[3]);
+            }
+        };
+        auto drawAny = [&] {
+            std::vector<Line> lines;
+            for (int i = 0; i < 12; ++i)
+                lines.push_back({(i * 37 + frame * 11) % 260, (i * 23) % 150, (i * 53 + frame * 29) % 260,
+                                 (i * 41 + frame * 7) % 150});
+            draw(lines);
+        };
+        auto shown = [&] {
+            const QPoint at = box->mapTo(&window, QPoint(0, 0));
+            return window.screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), box->width(), box->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // Clear of the cover's tile (box pixels 32 .. 63 both ways).
+        const std::vector<Line> away = {{0, 120, 250, 120}};
+        for (int i = 0; i < 3; ++i) {
+            draw(other == "over" ? away : std::vector<Line>{});
+            if (other != "over")
+                drawAny();
+            settle();
+        }
+        if (other == "over") {
+            cover->show();
+            settle();
+            draw(away);
+            settle();
+            QCOMPARE(shown().pixelColor(45, 45), QColor(Qt::magenta));
+            // Lines in the tiles either side of the cover's: the rectangle
+            // Qt is asked to repaint spans the cover's tile too, though none
+            // of its pixels changed.
+            cover->hide();
+            draw({{0, 33, 20, 33}, {70, 62, 90, 62}});
+        } else if (other == "flash") {
+            cover->show();
+            settle();
+            cover->hide();
+        } else if (other == "render") {
+            drawAny();
+            QImage elsewhere(box->size(), QImage::Format_RGB32);
+            box->render(&elsewhere);
+            QCOMPARE(elsewhere, box->canvas().image());
+        } else if (other == "resize") {
+            window.resize(320, 210);
+            settle();
+            window.resize(300, 200);
+            settle();
+        } else if (other == "hide") {
+            box->hide();
+            drawAny();
+            window.update();
+            settle();
+            box->show();
+        }
+        settle();
+        QCOMPARE(shown(), box->canvas().image());
+        for (int i = 0; i < 3; ++i) {
+            drawAny();
+            settle();
+            QCOMPARE(shown(), box->canvas().image());
+        }
     }
 
     void paintHandlerFailure()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -117,6 +118,9 @@ void Canvas::resize(int width, int height)
     tiles_.clear();
     boxes_.clear();
     clearedBoxes_.clear();
+    owedBoxes_.clear();
+    owes_ = false;
+    owesAll_ = true;
     tilesW_ = tilesH_ = 0;
     changes_ = false;
     if (width == 0 || height == 0) {
@@ -136,6 +140,7 @@ void Canvas::resize(int width, int height)
     tiles_.assign(std::size_t(tilesW_) * std::size_t(tilesH_), 0);
     boxes_.assign(tiles_.size(), TileBox{});
     clearedBoxes_.assign(tiles_.size(), TileBox{});
+    owedBoxes_.assign(tiles_.size(), TileBox{});
     markAll(kChanged);
 }
 
@@ -164,7 +169,8 @@ void Canvas::markAll(std::uint8_t bits)
         bits |= kCleared;
         std::fill(clearedBoxes_.begin(), clearedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
     }
-    std::fill(tiles_.begin(), tiles_.end(), bits);
+    for (std::uint8_t &t : tiles_)
+        t = std::uint8_t((t & kOwed) | bits);
     changes_ = !tiles_.empty() && (bits & kChanged);
 }
 
@@ -217,6 +223,7 @@ QRegion Canvas::takeChanged()
     if (fullWork_) {
         for (std::uint8_t &t : tiles_)
             t &= std::uint8_t(~(kChanged | kCleared));
+        owesAll_ = true;
         return QRegion(0, 0, w_, h_);
     }
     // Runs of changed tiles in each row of tiles, each as the box of the
@@ -230,6 +237,7 @@ QRegion Canvas::takeChanged()
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *drawnRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *clearedRow = clearedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        TileBox *owedRow = owedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const int rowTop = ty << kTileShift;
         runs.clear();
         int lastTile = -1; // the last changed tile of the row so far
@@ -240,7 +248,9 @@ QRegion Canvas::takeChanged()
             TileBox b = clearedRow[tx];
             if (row[tx] & kDrawn)
                 b.grow(row[tx] & kCleared, drawnRow[tx]);
-            row[tx] &= std::uint8_t(~(kChanged | kCleared));
+            owedRow[tx].grow(row[tx] & kOwed, b);
+            row[tx] = std::uint8_t((row[tx] & ~(kChanged | kCleared)) | kOwed);
+            owes_ = true;
             // A box laid over a whole tile can reach past the image's edge.
             const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
             const int top = rowTop + b.y0, bottom = std::min(h_ - 1, rowTop + b.y1);
@@ -274,6 +284,73 @@ QRegion Canvas::takeChanged()
     }
     out.setRects(rects.data(), int(rects.size()));
     return out;
+}
+
+void Canvas::copyOwed(QImage &to, QPoint offset)
+{
+    if (!owes_)
+        return;
+    owes_ = false;
+    // The part of the canvas that lands on `to`, in the canvas's coordinates.
+    const QRect onTarget = QRect(-offset, to.size()) & QRect(0, 0, w_, h_);
+    const QRgb *const from = reinterpret_cast<const QRgb *>(img_.constBits());
+    const qsizetype fromStride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *const into = reinterpret_cast<QRgb *>(to.bits());
+    const qsizetype intoStride = to.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<int> &owed = owedRow_;
+    for (int ty = 0; ty < tilesH_; ++ty) {
+        std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        const TileBox *boxRow = owedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
+        owed.clear();
+        for (int tx = 0; tx < tilesW_; ++tx)
+            if (row[tx] & kOwed) {
+                row[tx] &= std::uint8_t(~kOwed);
+                owed.push_back(tx);
+            }
+        if (owed.empty())
+            continue;
+        const int top = ty << kTileShift;
+        const int yFrom = std::max(top, onTarget.top()), yTo = std::min(top + kTile - 1, onTarget.bottom());
+        // Row by row, the boxes that reach the row, those edge to edge as one span.
+        for (int y = yFrom; y <= yTo; ++y) {
+            const int in = y - top;
+            const QRgb *src = from + y * fromStride;
+            QRgb *dst = into + (y + offset.y()) * intoStride + offset.x();
+            int xa = 0, xb = -2; // the span being gathered; none yet
+            auto copySpan = [&] {
+                xa = std::max(xa, onTarget.left());
+                xb = std::min(xb, onTarget.right());
+                if (xa <= xb)
+                    std::memcpy(dst + xa, src + xa, std::size_t(xb - xa + 1) * sizeof(QRgb));
+            };
+            for (const int tx : owed) {
+                const TileBox &b = boxRow[tx];
+                if (in < b.y0 || in > b.y1)
+                    continue;
+                const int left = (tx << kTileShift) + b.x0, right = (tx << kTileShift) + b.x1;
+                if (left == xb + 1) {
+                    xb = right;
+                    continue;
+                }
+                if (xb >= xa)
+                    copySpan();
+                xa = left;
+                xb = right;
+            }
+            if (xb >= xa)
+                copySpan();
+        }
+    }
+}
+
+void Canvas::dropOwed()
+{
+    owesAll_ = false;
+    if (!owes_)
+        return;
+    owes_ = false;
+    for (std::uint8_t &t : tiles_)
+        t &= std::uint8_t(~kOwed);
 }
 
 void Canvas::setPenColor(Color c)
@@ -489,7 +566,7 @@ void Canvas::relayGround()
             for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx) {
                 const TileBox &b = boxRow[tx];
                 clearedRow[tx].grow(row[tx] & kCleared, b);
-                row[tx] = kChanged | kCleared;
+                row[tx] = std::uint8_t((row[tx] & kOwed) | kChanged | kCleared);
                 y0 = std::min<int>(y0, b.y0);
                 y1 = std::max<int>(y1, b.y1);
                 area += long(b.x1 - b.x0 + 1) * long(b.y1 - b.y0 + 1);

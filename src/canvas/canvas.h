@@ -128,6 +128,20 @@ public:
     QRegion takeChanged();
     bool hasChanges() const { return changes_; }
 
+    // What a copy of the image kept elsewhere (the window's backing store)
+    // still lacks: the pixels of every tile box taken by takeChanged since
+    // the last copyOwed or dropOwed. Far fewer than the rectangles taken,
+    // which merge neighbouring tiles for the window system's sake.
+    // After a new size the copy lacks everything, and only a full copy
+    // settles it: owesAll().
+    bool owesAll() const { return owesAll_; }
+    // Copies the owed pixels into `to` (an RGB32 or ARGB32 image) with the
+    // canvas's top left corner at `offset`, clipped to `to`; nothing is owed
+    // after. The caller has made sure each of them is one it may write.
+    void copyOwed(QImage &to, QPoint offset);
+    // Nothing is owed any more: the copy was made in full some other way.
+    void dropOwed();
+
     // Tests: every canvas made from now on keeps a second image drawn by the
     // same calls but always in full, with no tile left out.
     static void setShadowed(bool on);
@@ -161,7 +175,8 @@ private:
     // since the changes were last taken.
     // kCleared: the ground was laid back over part of it since the changes
     // were last taken.
-    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4 };
+    // kOwed: part of it was taken as changed and not yet copied out.
+    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4, kOwed = 8 };
     std::vector<std::uint8_t> tiles_;
     // Per drawn tile, the box of its pixels drawn on since the ground was
     // laid, in the tile's own coordinates (0 .. kTile - 1, both ends in): the
@@ -178,6 +193,9 @@ private:
     // changes were last taken. With the drawn box it covers every pixel of
     // the tile changed since: what the paint box copies of it.
     std::vector<TileBox> clearedBoxes_;
+    // Per owed tile, the box of its pixels not yet copied out.
+    std::vector<TileBox> owedBoxes_;
+    bool owes_ = false, owesAll_ = false;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
     // The colours of the last rectangle laid over the whole image, while every
@@ -196,4 +214,5 @@ private:
 
     // takeChanged's working lists, kept so that a frame allocates none.
     std::vector<QRect> changedRects_, runs_, prevRuns_;
+    std::vector<int> owedRow_;
 };

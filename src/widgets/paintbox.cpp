@@ -2,6 +2,7 @@
 
 #include "widgets/errorreport.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Mouse positions are 16-bit in the handlers.
@@ -78,8 +80,10 @@ bool PaintBox::event(QEvent *event)
     if (event->type() == kTakeChanges) {
         changesPosted_ = false;
         const QRegion changed = canvas_.takeChanged();
-        if (!changed.isEmpty())
+        if (!changed.isEmpty()) {
+            owedRegion_ += changed;
             update(changed);
+        }
         return true;
     }
     return QWidget::event(event);
@@ -87,33 +91,38 @@ bool PaintBox::event(QEvent *event)
 
 namespace {
 
-// The canvas's rows copied straight into the image being painted, when that
-// is a plain image placed by a whole-pixel offset (the window's backing store,
-// unscaled): the canvas's opaque 0xffRRGGBB pixels are the same in the RGB32
-// and ARGB32 layouts. Through the painter, a region of several rectangles
-// would send every pixel through the clipping spans, handed out to worker
-// threads at that. False when the target is anything else.
-bool copyRows(QPainter &p, const QImage &from, const QRegion &region)
+// The image being painted, when it is a plain one placed by a whole-pixel
+// offset (the window's backing store, unscaled): the canvas's opaque
+// 0xffRRGGBB pixels are the same in the RGB32 and ARGB32 layouts, so rows go
+// straight into it. Through the painter, a region of several rectangles would
+// send every pixel through the clipping spans, handed out to worker threads
+// at that. Null when the target is anything else.
+QImage *plainTarget(QPainter &p, const QImage &from, QPoint &offset)
 {
     QPaintEngine *engine = p.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || p.opacity() != 1.0 ||
         p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
+        return nullptr;
     auto *to = static_cast<QImage *>(device);
     const QImage::Format f = to->format();
     if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
         to->devicePixelRatio() != 1.0 || from.format() != QImage::Format_RGB32)
-        return false;
+        return nullptr;
     const QTransform t = p.deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
-    const QPoint offset(int(t.dx()), int(t.dy()));
-    uchar *bits = to->bits();
-    const qsizetype stride = to->bytesPerLine();
+        return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    return to;
+}
+
+void copyRows(QImage &to, QPoint offset, const QImage &from, const QRegion &region)
+{
+    uchar *bits = to.bits();
+    const qsizetype stride = to.bytesPerLine();
     for (const QRect &r : region) {
         const QRect source = r & from.rect();
-        const QRect target = source.translated(offset) & to->rect();
+        const QRect target = source.translated(offset) & to.rect();
         if (target.isEmpty())
             continue;
         const QPoint s = target.topLeft() - offset;
@@ -122,7 +131,28 @@ bool copyRows(QPainter &p, const QImage &from, const QRegion &region)
             std::memcpy(bits + (target.top() + y) * stride + target.left() * qsizetype(sizeof(QRgb)),
                         from.constScanLine(s.y() + y) + s.x() * qsizetype(sizeof(QRgb)), bytes);
     }
-    return true;
+}
+
+// True when another widget of the window may paint over the box: a child of
+// its own, or one stacked above it or above one of its parents.
+bool othersOver(const QWidget *box)
+{
+    for (const QObject *o : box->children())
+        if (o->isWidgetType() && static_cast<const QWidget *>(o)->isVisible())
+            return true;
+    const QWidget *window = box->window();
+    const QRect area(box->mapTo(window, QPoint(0, 0)), box->size());
+    for (const QWidget *w = box; w != window; w = w->parentWidget()) {
+        const QObjectList &siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+            if (!siblings.at(i)->isWidgetType())
+                continue;
+            const auto *s = static_cast<const QWidget *>(siblings.at(i));
+            if (s->isVisible() && !s->isWindow() && QRect(s->mapTo(window, QPoint(0, 0)), s->size()).intersects(area))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -130,15 +160,50 @@ bool copyRows(QPainter &p, const QImage &from, const QRegion &region)
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    const bool sameSize = canvas_.width() == width() && canvas_.height() == height();
     canvas_.resize(width(), height());
-    if (copyRows(p, canvas_.image(), event->region()))
+    const QRegion &asked = event->region();
+    QPoint offset;
+    QImage *to = plainTarget(p, canvas_.image(), offset);
+    auto copyAll = [&](const QRegion &region) {
+        if (to) {
+            copyRows(*to, offset, canvas_.image(), region);
+            return;
+        }
+        // Anything else (a grab into a pixmap, a scaled screen): rectangle
+        // by rectangle, each under its own clip.
+        for (const QRect &r : region) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), canvas_.image(), r);
+        }
+    };
+    // A grab or a render elsewhere takes all it asks for, and leaves what the
+    // window's backing store is owed as it was.
+    QBackingStore *store = backingStore();
+    if (!store || !p.paintEngine() || p.paintEngine()->paintDevice() != store->paintDevice()) {
+        copyAll(asked);
         return;
-    // Anything else (a grab into a pixmap, a scaled screen): rectangle by
-    // rectangle, each under its own clip.
-    for (const QRect &r : event->region()) {
-        p.setClipRect(r);
-        p.drawImage(r.topLeft(), canvas_.image(), r);
     }
+    const QRegion owed = std::exchange(owedRegion_, QRegion());
+    // The backing store still holds the canvas as the last paint left it, but
+    // for what the canvas owes it since: then only the owed pixels move, not
+    // the whole of the rectangles Qt was asked to repaint. The rest of what
+    // Qt repaints, for reasons of its own, is copied in full.
+    const bool sameTarget = to && inSync_ && sameSize && to->constBits() == syncedBits_ &&
+                            to->size() == syncedSize_ && offset == syncedOffset_ && !canvas_.owesAll() &&
+                            !othersOver(this);
+    const bool owedAsked = (owed - asked).isEmpty();
+    if (sameTarget && owedAsked) {
+        canvas_.copyOwed(*to, offset);
+        copyAll(asked - owed);
+    } else {
+        canvas_.dropOwed();
+        copyAll(asked);
+    }
+    inSync_ = to && ((sameTarget && owedAsked) || (QRegion(rect()) - asked).isEmpty());
+    syncedBits_ = to ? to->constBits() : nullptr;
+    syncedSize_ = to ? to->size() : QSize();
+    syncedOffset_ = offset;
 }
 
 void PaintBox::resizeEvent(QResizeEvent *)
@@ -149,7 +214,10 @@ void PaintBox::resizeEvent(QResizeEvent *)
 
 void PaintBox::showEvent(QShowEvent *)
 {
-    // Restoring a minimized window repaints it; watch the window for that.
+    // While hidden, whatever lies below may have been painted where the box is.
+    inSync_ = false;
+    // Restoring a minimized window repaints it, and one of a new size has a
+    // new backing store: watch the window for both.
     if (watchedWindow_ != window()) {
         if (watchedWindow_)
             watchedWindow_->removeEventFilter(this);
@@ -161,6 +229,10 @@ void PaintBox::showEvent(QShowEvent *)
 
 bool PaintBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window of a new size gets a new backing store, whose pixels are not
+    // those the box left in the old one.
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
+        inSync_ = false;
     if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
         auto *e = static_cast<QWindowStateChangeEvent *>(event);
         if ((e->oldState() & Qt::WindowMinimized) && !(window()->windowState() & Qt::WindowMinimized))

@@ -63,4 +63,12 @@ private:
     // Buttons pressed on the box whose release it has not had yet.
     Qt::MouseButtons held_;
     QObject *watchedWindow_ = nullptr;
+    // The changed part of the canvas handed to Qt since the last paint.
+    QRegion owedRegion_;
+    // Whether the image the last paint went into (the backing store, at that
+    // offset and size) held all of the box's pixels but the owed ones after it.
+    bool inSync_ = false;
+    const uchar *syncedBits_ = nullptr;
+    QSize syncedSize_;
+    QPoint syncedOffset_;
 };
