@@ -120,6 +120,7 @@ void Canvas::resize(int width, int height)
     clearedBoxes_.clear();
     owedBoxes_.clear();
     owes_ = false;
+    owedArea_ = 0;
     owesAll_ = true;
     tilesW_ = tilesH_ = 0;
     changes_ = false;
@@ -248,7 +249,11 @@ QRegion Canvas::takeChanged()
             TileBox b = clearedRow[tx];
             if (row[tx] & kDrawn)
                 b.grow(row[tx] & kCleared, drawnRow[tx]);
-            owedRow[tx].grow(row[tx] & kOwed, b);
+            TileBox &owedBox = owedRow[tx];
+            if (row[tx] & kOwed)
+                owedArea_ -= owedBox.area();
+            owedBox.grow(row[tx] & kOwed, b);
+            owedArea_ += owedBox.area();
             row[tx] = std::uint8_t((row[tx] & ~(kChanged | kCleared)) | kOwed);
             owes_ = true;
             // A box laid over a whole tile can reach past the image's edge.
@@ -291,6 +296,7 @@ void Canvas::copyOwed(QImage &to, QPoint offset)
     if (!owes_)
         return;
     owes_ = false;
+    owedArea_ = 0;
     // The part of the canvas that lands on `to`, in the canvas's coordinates.
     const QRect onTarget = QRect(-offset, to.size()) & QRect(0, 0, w_, h_);
     const QRgb *const from = reinterpret_cast<const QRgb *>(img_.constBits());
@@ -349,6 +355,7 @@ void Canvas::dropOwed()
     if (!owes_)
         return;
     owes_ = false;
+    owedArea_ = 0;
     for (std::uint8_t &t : tiles_)
         t &= std::uint8_t(~kOwed);
 }

@@ -139,6 +139,8 @@ public:
     // canvas's top left corner at `offset`, clipped to `to`; nothing is owed
     // after. The caller has made sure each of them is one it may write.
     void copyOwed(QImage &to, QPoint offset);
+    // How many pixels the owed boxes hold.
+    std::int64_t owedArea() const { return owedArea_; }
     // Nothing is owed any more: the copy was made in full some other way.
     void dropOwed();
 
@@ -187,6 +189,7 @@ private:
         // Grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
         void grow(bool inUse, int ax0, int ay0, int ax1, int ay1);
         void grow(bool inUse, const TileBox &b) { grow(inUse, b.x0, b.y0, b.x1, b.y1); }
+        int area() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
     };
     std::vector<TileBox> boxes_;
     // Per cleared tile, the box the ground was laid back over since the
@@ -196,6 +199,7 @@ private:
     // Per owed tile, the box of its pixels not yet copied out.
     std::vector<TileBox> owedBoxes_;
     bool owes_ = false, owesAll_ = false;
+    std::int64_t owedArea_ = 0;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
     // The colours of the last rectangle laid over the whole image, while every

@@ -193,7 +193,12 @@ void PaintBox::paintEvent(QPaintEvent *event)
                             to->size() == syncedSize_ && offset == syncedOffset_ && !canvas_.owesAll() &&
                             !othersOver(this);
     const bool owedAsked = (owed - asked).isEmpty();
-    if (sameTarget && owedAsked) {
+    // Where the boxes fill most of the rectangles (a sweep's dense columns),
+    // the rectangles' long rows cost less than the walk over the boxes.
+    qint64 owedRects = 0;
+    for (const QRect &r : owed)
+        owedRects += qint64(r.width()) * r.height();
+    if (sameTarget && owedAsked && 5 * canvas_.owedArea() < 4 * owedRects) {
         canvas_.copyOwed(*to, offset);
         copyAll(asked - owed);
     } else {
