@@ -576,7 +576,7 @@ void Canvas::relayGround()
                 row[tx] = std::uint8_t((row[tx] & kOwed) | kChanged | kCleared);
                 y0 = std::min<int>(y0, b.y0);
                 y1 = std::max<int>(y1, b.y1);
-                area += long(b.x1 - b.x0 + 1) * long(b.y1 - b.y0 + 1);
+                area += b.area();
             }
             changes_ = true;
             const int xa = (start << kTileShift) + boxRow[start].x0, xb = ((tx - 1) << kTileShift) + boxRow[tx - 1].x1;
