@@ -119,7 +119,6 @@ void Canvas::resize(int width, int height)
     boxes_.clear();
     clearedBoxes_.clear();
     owedBoxes_.clear();
-    owes_ = false;
     owedArea_ = 0;
     owesAll_ = true;
     tilesW_ = tilesH_ = 0;
@@ -255,7 +254,6 @@ QRegion Canvas::takeChanged()
             owedBox.grow(row[tx] & kOwed, b);
             owedArea_ += owedBox.area();
             row[tx] = std::uint8_t((row[tx] & ~(kChanged | kCleared)) | kOwed);
-            owes_ = true;
             // A box laid over a whole tile can reach past the image's edge.
             const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
             const int top = rowTop + b.y0, bottom = std::min(h_ - 1, rowTop + b.y1);
@@ -293,9 +291,9 @@ QRegion Canvas::takeChanged()
 
 void Canvas::copyOwed(QImage &to, QPoint offset)
 {
-    if (!owes_)
+    // Every owed box holds a pixel at least.
+    if (owedArea_ == 0)
         return;
-    owes_ = false;
     owedArea_ = 0;
     // The part of the canvas that lands on `to`, in the canvas's coordinates.
     const QRect onTarget = QRect(-offset, to.size()) & QRect(0, 0, w_, h_);
@@ -352,9 +350,8 @@ void Canvas::copyOwed(QImage &to, QPoint offset)
 void Canvas::dropOwed()
 {
     owesAll_ = false;
-    if (!owes_)
+    if (owedArea_ == 0)
         return;
-    owes_ = false;
     owedArea_ = 0;
     for (std::uint8_t &t : tiles_)
         t &= std::uint8_t(~kOwed);

@@ -198,7 +198,8 @@ private:
     std::vector<TileBox> clearedBoxes_;
     // Per owed tile, the box of its pixels not yet copied out.
     std::vector<TileBox> owedBoxes_;
-    bool owes_ = false, owesAll_ = false;
+    bool owesAll_ = false;
+    // The pixels the owed boxes hold; none when nothing is owed.
     std::int64_t owedArea_ = 0;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;

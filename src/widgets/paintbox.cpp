@@ -160,7 +160,6 @@ bool othersOver(const QWidget *box)
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const bool sameSize = canvas_.width() == width() && canvas_.height() == height();
     canvas_.resize(width(), height());
     const QRegion &asked = event->region();
     QPoint offset;
@@ -189,9 +188,9 @@ void PaintBox::paintEvent(QPaintEvent *event)
     // for what the canvas owes it since: then only the owed pixels move, not
     // the whole of the rectangles Qt was asked to repaint. The rest of what
     // Qt repaints, for reasons of its own, is copied in full.
-    const bool sameTarget = to && inSync_ && sameSize && to->constBits() == syncedBits_ &&
-                            to->size() == syncedSize_ && offset == syncedOffset_ && !canvas_.owesAll() &&
-                            !othersOver(this);
+    // A canvas of a new size owes all of itself.
+    const bool sameTarget = to && inSync_ && to->constBits() == syncedBits_ && to->size() == syncedSize_ &&
+                            offset == syncedOffset_ && !canvas_.owesAll() && !othersOver(this);
     const bool owedAsked = (owed - asked).isEmpty();
     // Where the boxes fill most of the rectangles (a sweep's dense columns),
     // the rectangles' long rows cost less than the walk over the boxes.
