@@ -567,6 +567,7 @@ private slots:
         QTest::newRow("a render into an image between frames") << "render";
         QTest::newRow("the window resized and back") << "resize";
         QTest::newRow("the box hidden while the window repaints") << "hide";
+        QTest::newRow("the box alone made larger, shown before it draws") << "grow";
     }
 
     void paintAfterOthers()
@@ -648,6 +649,15 @@ private slots:
             settle();
             window.resize(300, 200);
             settle();
+        } else if (other == "grow") {
+            // A frame handed to Qt but not yet painted, then a new size: Qt
+            // paints the box before anything draws on the new canvas, and
+            // all of it goes to the window, not only what the frame changed.
+            drawAny();
+            QCoreApplication::sendPostedEvents(box, 0);
+            box->resize(270, 160);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            QCOMPARE(shown(), box->canvas().image());
         } else if (other == "hide") {
             box->hide();
             drawAny();
