@@ -663,14 +663,58 @@ void TestCanvas::tilesMatchFullWork()
     std::srand(unsigned(seed));
     auto rnd = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };
     const Color colours[] = {kWhite, kRed, kBlue, 0x000000, 0x00FF00};
+    // Grounds with lines: a few sketches, one of them mostly the same as the
+    // last, with lines across the image, along its ring, off it, or from no
+    // position at all.
+    std::vector<Canvas::Sketch> sketches(3);
+    for (Canvas::Sketch &s : sketches)
+        for (int n = rnd(0, 8); n > 0; --n) {
+            const int x = rnd(-w, 2 * w), y = rnd(-h, 2 * h);
+            switch (rnd(0, 5)) {
+            case 0:
+                s.setPenColor(colours[rnd(0, 4)]);
+                break;
+            case 1:
+                s.moveTo(rnd(0, 3) ? x : kNoPixel, y);
+                break;
+            case 2: {
+                const int cx = rnd(0, 1) ? 0 : w - 1, cy = rnd(0, 1) ? 0 : h - 1;
+                s.moveTo(cx, rnd(0, h - 1));
+                s.lineTo(cx, rnd(0, h));
+                s.lineTo(rnd(0, w), cy);
+                break;
+            }
+            default:
+                s.lineTo(x, y);
+            }
+        }
+    int sketch = 0;
+    // A second screen that takes only what the canvas owes it, placed off
+    // its corner as a box is in a window.
+    const QPoint offset(3, 2);
+    QImage owedScreen(w + 5, h + 4, QImage::Format_RGB32);
+    owedScreen.fill(0xff123456u);
     for (int frame = 0; frame < 150; ++frame) {
         auto both = [&](auto &&op) {
             op(tiles);
             op(full);
         };
-        // Mostly the usual ground; now and then another, or none at all.
-        const int ground = rnd(0, 9);
-        if (ground < 7) {
+        // Mostly the usual ground, with or without lines; now and then
+        // another, or none at all.
+        const int ground = rnd(0, 13);
+        if (ground >= 10) {
+            if (rnd(0, 9) < 3)
+                sketch = rnd(0, 2);
+            const bool usual = ground < 13;
+            const Color pen = usual ? 0x000000 : colours[rnd(0, 4)];
+            const Color brush = usual ? kWhite : colours[rnd(0, 4)];
+            const int x2 = usual || rnd(0, 1) ? w : rnd(1, w), y2 = usual || rnd(0, 1) ? h : rnd(1, h);
+            both([&](Canvas &c) {
+                c.setPenColor(pen);
+                c.setBrushColor(brush);
+                c.layGround(x2, y2, sketches[std::size_t(sketch)]);
+            });
+        } else if (ground < 7) {
             const Color pen = ground < 5 ? 0x000000 : colours[rnd(0, 4)];
             const Color brush = ground < 5 ? kWhite : colours[rnd(0, 4)];
             both([&](Canvas &c) {
@@ -721,6 +765,8 @@ void TestCanvas::tilesMatchFullWork()
             }
         }
         QCOMPARE(tiles.image(), full.image());
+        QCOMPARE(tiles.penColor(), full.penColor());
+        QCOMPARE(QPoint(tiles.penX(), tiles.penY()), QPoint(full.penX(), full.penY()));
         const QRegion changed = tiles.takeChanged();
         for (const QRect &r : changed)
             for (int y = r.top(); y <= r.bottom(); ++y)
@@ -728,6 +774,15 @@ void TestCanvas::tilesMatchFullWork()
                     screen.setPixel(x, y, tiles.image().pixel(x, y));
         QCOMPARE(screen, tiles.image());
         QVERIFY(!tiles.hasChanges());
+        if (tiles.owesAll()) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    owedScreen.setPixel(x + offset.x(), y + offset.y(), tiles.image().pixel(x, y));
+            tiles.dropOwed();
+        } else {
+            tiles.copyOwed(owedScreen, offset);
+        }
+        QCOMPARE(owedScreen.copy(QRect(offset, tiles.image().size())), tiles.image());
     }
 }
 

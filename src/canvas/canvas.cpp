@@ -108,6 +108,7 @@ void Canvas::setFullWork(bool on)
 {
     fullWork_ = on;
     groundValid_ = false;
+    forgetLines();
 }
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
@@ -145,6 +146,7 @@ void Canvas::resize(int width, int height)
     w_ = width;
     h_ = height;
     groundValid_ = false;
+    forgetLines();
     tiles_.clear();
     boxes_.clear();
     clearedBoxes_.clear();
@@ -509,22 +511,29 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
     if (Canvas *s = shadow_.get())
         s->rectangle(x1, y1, x2, y2);
+    rectangleHere(x1, y1, x2, y2);
+}
+
+bool Canvas::rectangleHere(int x1, int y1, int x2, int y2)
+{
     // A corner that names no pixel gives no rectangle at all.
     if (isNoPixel(x1, y1) || isNoPixel(x2, y2))
-        return;
+        return false;
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2 || w_ == 0 || h_ == 0)
-        return;
+        return false;
 
     // The whole box in the colours of its ground: the ground is still there
-    // but for the tiles drawn on since it was laid.
+    // but for the tiles drawn on since it was laid, and its lines, which a
+    // plain rectangle covers.
     const bool whole = x1 == 0 && y1 == 0 && x2 == w_ && y2 == h_;
     if (whole && groundValid_ && !fullWork_ && penRgb_ == groundPen_ && brushRgb_ == groundBrush_) {
-        relayGround();
-        return;
+        relayGround(false);
+        dropLines();
+        return true;
     }
 
     // 64-bit so that x2 - 1 and x1 + 1 cannot overflow at the int limits.
@@ -548,16 +557,114 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
         groundValid_ = true;
         groundPen_ = penRgb_;
         groundBrush_ = brushRgb_;
+        forgetLines();
         markAll(kChanged);
-    } else {
-        const i64 colFrom = std::max<i64>(left, 0), colTo = std::min<i64>(right, w_ - 1);
-        if (colFrom <= colTo && rowFrom <= rowTo)
-            mark(int(colFrom), int(rowFrom), int(colTo), int(rowTo));
+        return !fullWork_;
     }
+    const i64 colFrom = std::max<i64>(left, 0), colTo = std::min<i64>(right, w_ - 1);
+    if (colFrom <= colTo && rowFrom <= rowTo)
+        mark(int(colFrom), int(rowFrom), int(colTo), int(rowTo));
+    return false;
 }
 
-void Canvas::relayGround()
+void Canvas::Sketch::moveTo(int x, int y)
 {
+    px_ = isNoPixel(x, y) ? kNoPixel : x;
+    py_ = isNoPixel(x, y) ? kNoPixel : y;
+}
+
+void Canvas::Sketch::lineTo(int x, int y)
+{
+    const int x0 = px_, y0 = py_;
+    moveTo(x, y);
+    if (!isNoPixel(x0, y0) && !isNoPixel(x, y))
+        lines_.push_back(Line{x0, y0, x, y, pen_});
+}
+
+void Canvas::layGround(int x2, int y2, const Sketch &sketch)
+{
+    if (Canvas *s = shadow_.get())
+        s->layGround(x2, y2, sketch);
+    // The same ground as last time: its lines are still there but where
+    // something was drawn over them since.
+    if (groundValid_ && !fullWork_ && x2 == w_ && y2 == h_ && w_ > 0 && h_ > 0 && penRgb_ == groundPen_ &&
+        brushRgb_ == groundBrush_ && sketch.lines_ == groundLines_) {
+        relayGround(true);
+    } else {
+        const bool fresh = rectangleHere(0, 0, x2, y2);
+        for (const Sketch::Line &l : sketch.lines_) {
+            penRgb_ = toRgb(l.c);
+            drawLine(l.x0, l.y0, l.x1, l.y1);
+        }
+        if (fresh)
+            adoptLines(sketch.lines_);
+    }
+    pen_ = sketch.pen_;
+    penRgb_ = toRgb(pen_);
+    px_ = sketch.px_;
+    py_ = sketch.py_;
+}
+
+void Canvas::adoptLines(const std::vector<Sketch::Line> &lines)
+{
+    groundLines_ = lines;
+    linePixels_.clear();
+    linePixelsFrom_.assign(tiles_.size() + 1, 0);
+    const QRgb *const base = reinterpret_cast<const QRgb *>(img_.constBits());
+    const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (std::size_t t = 0; t < tiles_.size(); ++t) {
+        linePixelsFrom_[t] = std::uint32_t(linePixels_.size());
+        std::uint8_t &tile = tiles_[t];
+        if (!(tile & kDrawn))
+            continue;
+        const TileBox &b = boxes_[t];
+        const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
+        for (int y = b.y0; y <= b.y1; ++y)
+            for (int x = b.x0; x <= b.x1; ++x) {
+                const QRgb p = base[(top + y) * stride + left + x];
+                if (p != plainGround(left + x, top + y))
+                    linePixels_.push_back(LinePixel{std::uint8_t(x), std::uint8_t(y), p});
+            }
+        // Part of the ground now: changed, but not to be cleared again.
+        clearedBoxes_[t].grow(tile & kCleared, b);
+        tile = std::uint8_t((tile & ~kDrawn) | kCleared);
+    }
+    linePixelsFrom_[tiles_.size()] = std::uint32_t(linePixels_.size());
+}
+
+void Canvas::dropLines()
+{
+    if (!linePixels_.empty()) {
+        QRgb *const base = reinterpret_cast<QRgb *>(img_.bits());
+        const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        for (std::size_t t = 0; t < tiles_.size(); ++t) {
+            const std::uint32_t from = linePixelsFrom_[t], to = linePixelsFrom_[t + 1];
+            if (from == to)
+                continue;
+            const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
+            std::uint8_t &tile = tiles_[t];
+            for (std::uint32_t k = from; k < to; ++k) {
+                const LinePixel &p = linePixels_[k];
+                base[(top + p.y) * stride + left + p.x] = plainGround(left + p.x, top + p.y);
+                clearedBoxes_[t].grow(tile & kCleared, p.x, p.y, p.x, p.y);
+                tile |= kChanged | kCleared;
+            }
+            changes_ = true;
+        }
+    }
+    forgetLines();
+}
+
+void Canvas::forgetLines()
+{
+    groundLines_.clear();
+    linePixels_.clear();
+    linePixelsFrom_.clear();
+}
+
+void Canvas::relayGround(bool withLines)
+{
+    withLines = withLines && !linePixels_.empty();
     // One detach check for the whole pass: scanLine() makes one per row.
     QRgb *const base = reinterpret_cast<QRgb *>(img_.bits());
     const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -609,11 +716,22 @@ void Canvas::relayGround()
             const int xa = (start << kTileShift) + boxRow[start].x0, xb = ((tx - 1) << kTileShift) + boxRow[tx - 1].x1;
             if (2 * area >= long(xb - xa + 1) * long(y1 - y0 + 1)) {
                 lay(xa, xb, top + y0, top + y1);
-                continue;
+            } else {
+                for (int t = start; t < tx; ++t) {
+                    const TileBox &b = boxRow[t];
+                    lay((t << kTileShift) + b.x0, (t << kTileShift) + b.x1, top + b.y0, top + b.y1);
+                }
             }
+            if (!withLines)
+                continue;
+            // The ground's lines back where the run's ground went over them.
+            const std::size_t first = std::size_t(ty) * std::size_t(tilesW_);
             for (int t = start; t < tx; ++t) {
-                const TileBox &b = boxRow[t];
-                lay((t << kTileShift) + b.x0, (t << kTileShift) + b.x1, top + b.y0, top + b.y1);
+                const int left = t << kTileShift;
+                for (std::uint32_t k = linePixelsFrom_[first + t], to = linePixelsFrom_[first + t + 1]; k < to; ++k) {
+                    const LinePixel &p = linePixels_[k];
+                    base[(top + p.y) * stride + left + p.x] = p.c;
+                }
             }
         }
     }

@@ -20,8 +20,9 @@ inline constexpr int kNoPixel = INT32_MIN;
 // The canvas remembers which tiles of the image its drawing has touched, for
 // two uses: a rectangle over the whole image in the colours of the last such
 // rectangle (a box cleared to its ground again) refills only the tiles drawn
-// on since, and the paint box copies to the screen only the tiles changed
-// since it last asked. The pixels are in both cases those of the full work.
+// on since, together with the lines laid with it (layGround), and the paint
+// box copies to the screen only the tiles changed since it last asked. The
+// pixels are in both cases those of the full work.
 class Canvas;
 
 // Owns a canvas's shadow (see setShadowed); a copy of a canvas copies it.
@@ -121,6 +122,33 @@ public:
     // in the brush colour.
     void rectangle(int x1, int y1, int x2, int y2);
 
+    // Lines taken down for layGround: a pen that moves and draws as the
+    // canvas's does, starting with no position and a black pen, but that
+    // draws nothing until the sketch is laid.
+    class Sketch {
+    public:
+        void setPenColor(Color c) { pen_ = c; }
+        void moveTo(int x, int y);
+        void lineTo(int x, int y);
+
+    private:
+        friend class Canvas;
+        struct Line {
+            int x0, y0, x1, y1;
+            Color c;
+            bool operator==(const Line &) const = default;
+        };
+        std::vector<Line> lines_;
+        Color pen_ = 0x000000;
+        int px_ = kNoPixel, py_ = kNoPixel;
+    };
+    // rectangle(0, 0, x2, y2), then the sketch's lines, and the pen left in
+    // the sketch's colour where the sketch left it: the pixels of those calls
+    // made one by one. Over the whole image the lines become part of the
+    // ground: laid again the same, they are neither drawn nor copied again,
+    // only put back where something was drawn over them.
+    void layGround(int x2, int y2, const Sketch &sketch);
+
     const QImage &image() const { return img_; }
 
     // The part of the image changed since the last call, in whole tiles,
@@ -214,8 +242,37 @@ private:
     // Marks the tiles of pixels x0..x1 by y0..y1 (inclusive, inside the image).
     void mark(int x0, int y0, int x1, int y1);
     void markAll(std::uint8_t bits);
-    // Lays the ground again over the drawn tiles only.
-    void relayGround();
+    // rectangle() without the shadow; true when it laid the ground over the
+    // whole image and nothing is drawn on it yet.
+    bool rectangleHere(int x1, int y1, int x2, int y2);
+    // Lays the ground again over the drawn tiles only, and with `withLines`
+    // the ground's lines too, where they were drawn over.
+    void relayGround(bool withLines);
+    // The ground's pixels where the image's ring is (the pen's) or not (the
+    // brush's), before any line.
+    QRgb plainGround(int x, int y) const
+    {
+        return x == 0 || y == 0 || x == w_ - 1 || y == h_ - 1 ? groundPen_ : groundBrush_;
+    }
+    // The ground's lines drawn just now on a ground with nothing else on it
+    // become part of it: their pixels are kept, and their tiles count as
+    // cleared, not drawn.
+    void adoptLines(const std::vector<Sketch::Line> &lines);
+    // The ground's lines are taken off again: their pixels are given the
+    // plain ground's colours.
+    void dropLines();
+    void forgetLines();
+
+    // The lines the ground was laid with, and the pixels they left, tile by
+    // tile (those of tile t from linePixelsFrom_[t] to linePixelsFrom_[t + 1]):
+    // only those that differ from the plain ground.
+    struct LinePixel {
+        std::uint8_t x, y; // in the tile
+        QRgb c;
+    };
+    std::vector<Sketch::Line> groundLines_;
+    std::vector<LinePixel> linePixels_;
+    std::vector<std::uint32_t> linePixelsFrom_;
 
     // takeChanged's working lists, kept so that a frame allocates none.
     std::vector<QRect> changedRects_, runs_, prevRuns_;

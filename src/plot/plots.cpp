@@ -11,29 +11,32 @@ void drawAxes(Canvas &c, const core::Viewport &vp)
     const int w = vp.width, h = vp.height;
     c.setPenColor(kBlack);
     c.setBrushColor(kWhite);
-    c.rectangle(0, 0, w, h);
 
-    c.setPenColor(kAxisGreen);
+    // The axes and the diagonal change only with the bounds: laid with the
+    // ground, a redraw puts them back only where the last one drew over them.
+    Canvas::Sketch s;
+    s.setPenColor(kAxisGreen);
     // The x axis runs one row above the row of y = 0.
     const int r = vp.screenY(0) == core::kNoPixel ? core::kNoPixel : vp.screenY(0) - 1;
-    c.moveTo(0, r);
-    c.lineTo(w, r);
-    c.lineTo(w - 15, r == core::kNoPixel ? r : r + 3);
-    c.lineTo(w, r);
-    c.lineTo(w - 15, r == core::kNoPixel ? r : r - 3);
+    s.moveTo(0, r);
+    s.lineTo(w, r);
+    s.lineTo(w - 15, r == core::kNoPixel ? r : r + 3);
+    s.lineTo(w, r);
+    s.lineTo(w - 15, r == core::kNoPixel ? r : r - 3);
 
     const int col = vp.screenX(0);
     const bool colOk = col != core::kNoPixel;
-    c.moveTo(col, 0);
-    c.lineTo(col, h);
-    c.lineTo(col, 0);
-    c.lineTo(colOk ? col + 3 : col, 15);
-    c.lineTo(col, 0);
-    c.lineTo(colOk ? col - 3 : col, 15);
+    s.moveTo(col, 0);
+    s.lineTo(col, h);
+    s.lineTo(col, 0);
+    s.lineTo(colOk ? col + 3 : col, 15);
+    s.lineTo(col, 0);
+    s.lineTo(colOk ? col - 3 : col, 15);
 
-    c.setPenColor(kBlack);
-    c.moveTo(0, vp.screenY(vp.worldX(0)));
-    c.lineTo(w, vp.screenY(vp.worldX(w)));
+    s.setPenColor(kBlack);
+    s.moveTo(0, vp.screenY(vp.worldX(0)));
+    s.lineTo(w, vp.screenY(vp.worldX(w)));
+    c.layGround(w, h, s);
 }
 
 void drawGraph(Canvas &c, const core::Viewport &vp, double a)
