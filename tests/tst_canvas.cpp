@@ -666,28 +666,50 @@ void TestCanvas::tilesMatchFullWork()
     // Grounds with lines: a few sketches, one of them mostly the same as the
     // last, with lines across the image, along its ring, off it, or from no
     // position at all.
-    std::vector<Canvas::Sketch> sketches(3);
-    for (Canvas::Sketch &s : sketches)
+    // The full-work canvas makes a sketch's calls one by one instead.
+    struct SketchCall {
+        enum { Pen, Move, Line } kind;
+        int x, y;
+        Color c;
+    };
+    std::vector<std::vector<SketchCall>> calls(3);
+    for (std::vector<SketchCall> &s : calls)
         for (int n = rnd(0, 8); n > 0; --n) {
             const int x = rnd(-w, 2 * w), y = rnd(-h, 2 * h);
             switch (rnd(0, 5)) {
             case 0:
-                s.setPenColor(colours[rnd(0, 4)]);
+                s.push_back({SketchCall::Pen, 0, 0, colours[rnd(0, 4)]});
                 break;
             case 1:
-                s.moveTo(rnd(0, 3) ? x : kNoPixel, y);
+                s.push_back({SketchCall::Move, rnd(0, 3) ? x : kNoPixel, y, 0});
                 break;
             case 2: {
+                // Along the ring, in the brush's colour as often as not.
                 const int cx = rnd(0, 1) ? 0 : w - 1, cy = rnd(0, 1) ? 0 : h - 1;
-                s.moveTo(cx, rnd(0, h - 1));
-                s.lineTo(cx, rnd(0, h));
-                s.lineTo(rnd(0, w), cy);
+                if (rnd(0, 1))
+                    s.push_back({SketchCall::Pen, 0, 0, kWhite});
+                s.push_back({SketchCall::Move, cx, rnd(0, h - 1), 0});
+                s.push_back({SketchCall::Line, cx, rnd(0, h), 0});
+                s.push_back({SketchCall::Line, rnd(0, w), cy, 0});
                 break;
             }
             default:
-                s.lineTo(x, y);
+                s.push_back({SketchCall::Line, x, y, 0});
             }
         }
+    auto replay = [](auto &target, const std::vector<SketchCall> &s) {
+        for (const SketchCall &k : s) {
+            if (k.kind == SketchCall::Pen)
+                target.setPenColor(k.c);
+            else if (k.kind == SketchCall::Move)
+                target.moveTo(k.x, k.y);
+            else
+                target.lineTo(k.x, k.y);
+        }
+    };
+    std::vector<Canvas::Sketch> sketches(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        replay(sketches[i], calls[i]);
     int sketch = 0;
     // A second screen that takes only what the canvas owes it, placed off
     // its corner as a box is in a window.
@@ -712,8 +734,13 @@ void TestCanvas::tilesMatchFullWork()
             both([&](Canvas &c) {
                 c.setPenColor(pen);
                 c.setBrushColor(brush);
-                c.layGround(x2, y2, sketches[std::size_t(sketch)]);
             });
+            tiles.layGround(x2, y2, sketches[std::size_t(sketch)]);
+            // A sketch starts with no pen position and a black pen.
+            full.rectangle(0, 0, x2, y2);
+            full.moveTo(kNoPixel, kNoPixel);
+            full.setPenColor(0x000000);
+            replay(full, calls[std::size_t(sketch)]);
         } else if (ground < 7) {
             const Color pen = ground < 5 ? 0x000000 : colours[rnd(0, 4)];
             const Color brush = ground < 5 ? kWhite : colours[rnd(0, 4)];

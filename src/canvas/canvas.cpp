@@ -585,10 +585,11 @@ void Canvas::layGround(int x2, int y2, const Sketch &sketch)
 {
     if (Canvas *s = shadow_.get())
         s->layGround(x2, y2, sketch);
+    const bool again = sketch.lines_ == groundLines_;
     // The same ground as last time: its lines are still there but where
     // something was drawn over them since.
-    if (groundValid_ && !fullWork_ && x2 == w_ && y2 == h_ && w_ > 0 && h_ > 0 && penRgb_ == groundPen_ &&
-        brushRgb_ == groundBrush_ && sketch.lines_ == groundLines_) {
+    if (linesKept_ && again && groundValid_ && !fullWork_ && x2 == w_ && y2 == h_ && penRgb_ == groundPen_ &&
+        brushRgb_ == groundBrush_) {
         relayGround(true);
     } else {
         const bool fresh = rectangleHere(0, 0, x2, y2);
@@ -596,8 +597,14 @@ void Canvas::layGround(int x2, int y2, const Sketch &sketch)
             penRgb_ = toRgb(l.c);
             drawLine(l.x0, l.y0, l.x1, l.y1);
         }
-        if (fresh)
-            adoptLines(sketch.lines_);
+        // Lines that come again are kept as part of the ground; lines that
+        // change at every redraw (a drag) stay drawn, which costs less than
+        // taking them down and putting them up each time.
+        if (fresh) {
+            groundLines_ = sketch.lines_;
+            if (again)
+                adoptLines();
+        }
     }
     pen_ = sketch.pen_;
     penRgb_ = toRgb(pen_);
@@ -605,13 +612,16 @@ void Canvas::layGround(int x2, int y2, const Sketch &sketch)
     py_ = sketch.py_;
 }
 
-void Canvas::adoptLines(const std::vector<Sketch::Line> &lines)
+void Canvas::adoptLines()
 {
-    groundLines_ = lines;
+    linesKept_ = true;
     linePixels_.clear();
     linePixelsFrom_.assign(tiles_.size() + 1, 0);
     const QRgb *const base = reinterpret_cast<const QRgb *>(img_.constBits());
     const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
+#if defined(__SSE2__)
+    const __m128i brush = _mm_set1_epi32(static_cast<int>(groundBrush_));
+#endif
     for (std::size_t t = 0; t < tiles_.size(); ++t) {
         linePixelsFrom_[t] = std::uint32_t(linePixels_.size());
         std::uint8_t &tile = tiles_[t];
@@ -619,12 +629,25 @@ void Canvas::adoptLines(const std::vector<Sketch::Line> &lines)
             continue;
         const TileBox &b = boxes_[t];
         const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
-        for (int y = b.y0; y <= b.y1; ++y)
+        for (int y = b.y0; y <= b.y1; ++y) {
+            const QRgb *row = base + (top + y) * stride + left;
+            const bool ring = top + y == 0 || top + y == h_ - 1;
             for (int x = b.x0; x <= b.x1; ++x) {
-                const QRgb p = base[(top + y) * stride + left + x];
-                if (p != plainGround(left + x, top + y))
-                    linePixels_.push_back(LinePixel{std::uint8_t(x), std::uint8_t(y), p});
+#if defined(__SSE2__)
+                // A line crosses most rows of its box in a pixel or two: the
+                // rest of the row, four pixels at a time, is the brush.
+                if (!ring && x + 3 <= b.x1 && left + x > 0 && left + x + 3 < w_ - 1) {
+                    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, brush)) == 0xffff) {
+                        x += 3;
+                        continue;
+                    }
+                }
+#endif
+                if (row[x] != plainGround(left + x, top + y))
+                    linePixels_.push_back(LinePixel{std::uint8_t(x), std::uint8_t(y), row[x]});
             }
+        }
         // Part of the ground now: changed, but not to be cleared again.
         clearedBoxes_[t].grow(tile & kCleared, b);
         tile = std::uint8_t((tile & ~kDrawn) | kCleared);
@@ -642,13 +665,18 @@ void Canvas::dropLines()
             if (from == to)
                 continue;
             const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
-            std::uint8_t &tile = tiles_[t];
+            TileBox b{kLastInTile, kLastInTile, 0, 0};
             for (std::uint32_t k = from; k < to; ++k) {
                 const LinePixel &p = linePixels_[k];
                 base[(top + p.y) * stride + left + p.x] = plainGround(left + p.x, top + p.y);
-                clearedBoxes_[t].grow(tile & kCleared, p.x, p.y, p.x, p.y);
-                tile |= kChanged | kCleared;
+                b.x0 = std::min(b.x0, p.x);
+                b.y0 = std::min(b.y0, p.y);
+                b.x1 = std::max(b.x1, p.x);
+                b.y1 = std::max(b.y1, p.y);
             }
+            std::uint8_t &tile = tiles_[t];
+            clearedBoxes_[t].grow(tile & kCleared, b);
+            tile |= kChanged | kCleared;
             changes_ = true;
         }
     }
@@ -658,6 +686,7 @@ void Canvas::dropLines()
 void Canvas::forgetLines()
 {
     groundLines_.clear();
+    linesKept_ = false;
     linePixels_.clear();
     linePixelsFrom_.clear();
 }

@@ -257,20 +257,22 @@ private:
     // The ground's lines drawn just now on a ground with nothing else on it
     // become part of it: their pixels are kept, and their tiles count as
     // cleared, not drawn.
-    void adoptLines(const std::vector<Sketch::Line> &lines);
+    void adoptLines();
     // The ground's lines are taken off again: their pixels are given the
     // plain ground's colours.
     void dropLines();
     void forgetLines();
 
-    // The lines the ground was laid with, and the pixels they left, tile by
-    // tile (those of tile t from linePixelsFrom_[t] to linePixelsFrom_[t + 1]):
+    // The lines the ground was last laid with; once they came again, they are
+    // part of it (linesKept_), and the pixels they left are kept tile by tile
+    // (those of tile t from linePixelsFrom_[t] to linePixelsFrom_[t + 1]):
     // only those that differ from the plain ground.
     struct LinePixel {
         std::uint8_t x, y; // in the tile
         QRgb c;
     };
     std::vector<Sketch::Line> groundLines_;
+    bool linesKept_ = false;
     std::vector<LinePixel> linePixels_;
     std::vector<std::uint32_t> linePixelsFrom_;
 
