@@ -769,9 +769,11 @@ void TestCanvas::tilesMatchFullWork()
                 both([&](Canvas &c) { c.setPixel(px, py, col); });
                 break;
             }
-            case 4:
-                both([&](Canvas &c) { c.fillColumn(x % (w + 1), y, y2, col); });
+            case 4: {
+                const int x1 = x % (w + 1), x2 = x1 + rnd(-1, 4);
+                both([&](Canvas &c) { c.fillColumns(x1, x2, y, y2, col); });
                 break;
+            }
             case 5: {
                 const int cx = rnd(-1, w);
                 std::vector<int> rows;

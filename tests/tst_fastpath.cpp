@@ -277,8 +277,8 @@ private slots:
     void sweep();
     void column_data();
     void column();
-    void fillColumn_data();
-    void fillColumn();
+    void fillColumns_data();
+    void fillColumns();
     void rectangle_data();
     void rectangle();
     void editText_data();
@@ -739,35 +739,45 @@ void TstFastPath::column()
     empty.column(0, 0x00ABCDEF).set(0);
 }
 
-void TstFastPath::fillColumn_data()
+void TstFastPath::fillColumns_data()
 {
-    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("x1");
+    QTest::addColumn<int>("x2");
     QTest::addColumn<int>("y1");
     QTest::addColumn<int>("y2");
-    QTest::newRow("inside") << 3 << 2 << 9;
-    QTest::newRow("one pixel") << 3 << 4 << 5;
-    QTest::newRow("empty") << 3 << 5 << 5;
-    QTest::newRow("reversed") << 3 << 9 << 2;
-    QTest::newRow("through the top") << 0 << -4 << 3;
-    QTest::newRow("through the bottom") << 19 << 9 << 40;
-    QTest::newRow("whole column and more") << 5 << -100 << 100;
-    QTest::newRow("above the image") << 5 << -20 << -1;
-    QTest::newRow("below the image") << 5 << 12 << 30;
-    QTest::newRow("left of the image") << -1 << 0 << 12;
-    QTest::newRow("right of the image") << 20 << 0 << 12;
-    QTest::newRow("int limits") << 6 << std::numeric_limits<int>::min() << std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    QTest::newRow("inside") << 3 << 4 << 2 << 9;
+    QTest::newRow("one pixel") << 3 << 4 << 4 << 5;
+    QTest::newRow("empty") << 3 << 4 << 5 << 5;
+    QTest::newRow("reversed") << 3 << 4 << 9 << 2;
+    QTest::newRow("no columns") << 6 << 6 << 0 << 12;
+    QTest::newRow("columns reversed") << 9 << 2 << 0 << 12;
+    QTest::newRow("through the top") << 0 << 1 << -4 << 3;
+    QTest::newRow("through the bottom") << 19 << 20 << 9 << 40;
+    QTest::newRow("whole column and more") << 5 << 6 << -100 << 100;
+    QTest::newRow("above the image") << 5 << 6 << -20 << -1;
+    QTest::newRow("below the image") << 5 << 6 << 12 << 30;
+    QTest::newRow("left of the image") << -1 << 0 << 0 << 12;
+    QTest::newRow("right of the image") << 20 << 21 << 0 << 12;
+    QTest::newRow("int limits") << 6 << 7 << kMin << kMax;
+    QTest::newRow("a run of columns") << 2 << 11 << 9 << 12;
+    QTest::newRow("a run through the left edge") << -3 << 4 << 1 << 5;
+    QTest::newRow("a run through the right edge") << 15 << 25 << 1 << 5;
+    QTest::newRow("every column, int limits") << kMin << kMax << 10 << 11;
 }
 
-void TstFastPath::fillColumn()
+void TstFastPath::fillColumns()
 {
-    QFETCH(int, x);
+    QFETCH(int, x1);
+    QFETCH(int, x2);
     QFETCH(int, y1);
     QFETCH(int, y2);
     Canvas want(20, 12), got(20, 12);
-    // Through setPixel one row at a time, only the rows that can be on the image.
-    for (long long y = std::max<long long>(y1, -1); y < std::min<long long>(y2, 13); ++y)
-        want.setPixel(x, int(y), 0x00ABCDEF);
-    got.fillColumn(x, y1, y2, 0x00ABCDEF);
+    // Through setPixel one pixel at a time, only those that can be on the image.
+    for (long long x = std::max<long long>(x1, -1); x < std::min<long long>(x2, 21); ++x)
+        for (long long y = std::max<long long>(y1, -1); y < std::min<long long>(y2, 13); ++y)
+            want.setPixel(int(x), int(y), 0x00ABCDEF);
+    got.fillColumns(x1, x2, y1, y2, 0x00ABCDEF);
     QCOMPARE(firstDifference(want, got), QByteArray());
 }
 

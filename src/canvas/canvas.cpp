@@ -441,24 +441,21 @@ void Canvas::setPixel(int x, int y, Color c)
     mark(x, y, x, y);
 }
 
-void Canvas::fillColumn(int x, int y1, int y2, Color c)
+void Canvas::fillColumns(int x1, int x2, int y1, int y2, Color c)
 {
     if (Canvas *s = shadow_.get())
-        s->fillColumn(x, y1, y2, c);
+        s->fillColumns(x1, x2, y1, y2, c);
     // 64-bit, so that clipping cannot overflow at the int limits.
+    const i64 left = std::max<i64>(x1, 0), right = std::min<i64>(x2, w_);
     const i64 from = std::max<i64>(y1, 0), to = std::min<i64>(y2, h_);
-    if (x < 0 || x >= w_ || from >= to)
+    if (left >= right || from >= to)
         return;
-    mark(x, int(from), x, int(to - 1));
+    mark(int(left), int(from), int(right - 1), int(to - 1));
+    QRgb *const base = reinterpret_cast<QRgb *>(img_.bits());
     const qsizetype stride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *p = reinterpret_cast<QRgb *>(img_.scanLine(int(from))) + x;
     const QRgb px = toRgb(c);
-    for (i64 n = to - from - 1;; --n) {
-        *p = px;
-        if (n == 0)
-            break;
-        p += stride;
-    }
+    for (i64 y = from; y < to; ++y)
+        fillPixels(base + y * stride + left, right - left, px);
 }
 
 Canvas::Column Canvas::column(int x, Color c)

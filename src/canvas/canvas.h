@@ -65,9 +65,10 @@ public:
     // From the pen position to (x, y), (x, y) itself not drawn; the pen is left there.
     void lineTo(int x, int y);
     void setPixel(int x, int y, Color c);
-    // Pixels (x, y1) .. (x, y2 - 1) in colour c, clipped as setPixel clips
-    // them: one column of the basins strip in one call.
-    void fillColumn(int x, int y1, int y2, Color c);
+    // Columns x1 .. x2 - 1 of rows y1 .. y2 - 1 in colour c, clipped as
+    // setPixel clips them: the columns of the basins strip that share a
+    // colour, in one call, row by row.
+    void fillColumns(int x1, int x2, int y1, int y2, Color c);
 
     // Single pixels of one column in one colour, clipped as setPixel clips
     // them but written through one pointer, without a call or a conversion of

@@ -68,8 +68,14 @@ int drawBasins(Canvas &c, const core::Viewport &vp, double a, std::int16_t trans
         for (int l = 0; l < n; ++l)
             xs[l] = vp.worldX(i0 + l);
         core::classifyOrbits(a, xs, n, transientSteps, periods);
-        for (int l = 0; l < n; ++l)
-            c.fillColumn(i0 + l, h - 15, h, colors[periods[l]]);
+        // Neighbouring columns of one verdict go in one call.
+        for (int l = 0; l < n;) {
+            int end = l + 1;
+            while (end < n && periods[end] == periods[l])
+                ++end;
+            c.fillColumns(i0 + l, i0 + end, h - 15, h, colors[periods[l]]);
+            l = end;
+        }
         period = periods[n - 1];
     }
     return period;
