@@ -145,9 +145,10 @@ public:
     };
     // rectangle(0, 0, x2, y2), then the sketch's lines, and the pen left in
     // the sketch's colour where the sketch left it: the pixels of those calls
-    // made one by one. Over the whole image the lines become part of the
-    // ground: laid again the same, they are neither drawn nor copied again,
-    // only put back where something was drawn over them.
+    // made one by one. Over the whole image, lines that come again become
+    // part of the ground: from then on, laid again the same, they are neither
+    // drawn nor copied again, only put back where something was drawn over
+    // them.
     void layGround(int x2, int y2, const Sketch &sketch);
 
     const QImage &image() const { return img_; }
@@ -262,6 +263,7 @@ private:
     // The ground's lines are taken off again: their pixels are given the
     // plain ground's colours.
     void dropLines();
+    // The ground has no lines any more; no pixel is touched.
     void forgetLines();
 
     // The lines the ground was last laid with; once they came again, they are
