@@ -625,7 +625,7 @@ void Canvas::adoptLines()
         if (!(tile & kDrawn))
             continue;
         const TileBox &b = boxes_[t];
-        const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
+        const auto [left, top] = tileOrigin(t);
         for (int y = b.y0; y <= b.y1; ++y) {
             const QRgb *row = base + (top + y) * stride + left;
             const bool ring = top + y == 0 || top + y == h_ - 1;
@@ -661,7 +661,7 @@ void Canvas::dropLines()
             const std::uint32_t from = linePixelsFrom_[t], to = linePixelsFrom_[t + 1];
             if (from == to)
                 continue;
-            const int left = int(t % std::size_t(tilesW_)) << kTileShift, top = int(t / std::size_t(tilesW_)) << kTileShift;
+            const auto [left, top] = tileOrigin(t);
             TileBox b{kLastInTile, kLastInTile, 0, 0};
             for (std::uint32_t k = from; k < to; ++k) {
                 const LinePixel &p = linePixels_[k];

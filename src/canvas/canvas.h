@@ -256,6 +256,11 @@ private:
     {
         return x == 0 || y == 0 || x == w_ - 1 || y == h_ - 1 ? groundPen_ : groundBrush_;
     }
+    // The image's coordinates of tile t's top left pixel.
+    std::pair<int, int> tileOrigin(std::size_t t) const
+    {
+        return {int(t % std::size_t(tilesW_)) << kTileShift, int(t / std::size_t(tilesW_)) << kTileShift};
+    }
     // The ground's lines drawn just now on a ground with nothing else on it
     // become part of it: their pixels are kept, and their tiles count as
     // cleared, not drawn.
