@@ -9,12 +9,30 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(TAVRON_MAINTAINER "Tavron maintainers <maintainers@users.noreply.c-seed-357090f5.example>")
-# What the program loads at run time that no library link shows: Qt's SVG
-# plugins, which draw the built-in window icon; Qt's own Russian texts of the
-# standard dialog buttons; the windows' font; and DejaVu for the dialogs' default sans-serif (with Liberation alone,
-# fontconfig answers sans-serif with Liberation Mono). Qt's X11 platform
-# plugin ships in libqt6gui6, which the link to Qt Gui already brings in.
-set(TAVRON_DEB_RUNTIME_DEPENDS "libqt6svg6, qt6-translations-l10n, fonts-liberation2, fonts-dejavu-core")
+# What the program loads at run time that no library link shows: Qt's own
+# Russian texts of the standard dialog buttons; the windows' font, Liberation
+# 2 (fonts-liberation from Debian 13 on, fonts-liberation2 before, where
+# fonts-liberation is still version 1); and DejaVu for the dialogs' default
+# sans-serif (with Liberation alone, fontconfig answers sans-serif with
+# Liberation Mono). Qt's X11 platform plugin ships in libqt6gui6, which the
+# link to Qt Gui already brings in; the window icon is built in as PNGs, which
+# Qt Gui draws itself.
+set(TAVRON_DEB_RUNTIME_DEPENDS
+    "qt6-translations-l10n, fonts-liberation (>= 1:2) | fonts-liberation2, fonts-dejavu-core")
+
+# A package is built on each Debian release, against that release's
+# libraries (Debian 13 renamed some, libqt6core6t64): its version says which,
+# 1.0~deb12 or 1.0~deb13, and sorts below the plain version and the later
+# release's, so that an upgrade of the system upgrades the package too.
+set(TAVRON_DEB_VERSION ${PROJECT_VERSION})
+if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release _os_id REGEX "^ID=")
+    file(STRINGS /etc/os-release _os_version REGEX "^VERSION_ID=")
+    string(REGEX REPLACE "^VERSION_ID=\"?([0-9]+).*" "\\1" _os_version "${_os_version}")
+    if(_os_id STREQUAL "ID=debian" AND _os_version MATCHES "^[0-9]+$")
+        set(TAVRON_DEB_VERSION ${PROJECT_VERSION}~deb${_os_version})
+    endif()
+endif()
 
 # Debian keeps manual pages and changelogs compressed, without a time stamp
 # in the gzip header so that two builds give the same bytes.
@@ -26,7 +44,7 @@ file(MAKE_DIRECTORY ${_pkg_dir})
 set(_pkg_date "Tue, 22 Dec 2026 12:00:00 +0000")
 # Written beside and copied only when the text changed, so nothing rebuilds.
 file(WRITE ${_pkg_dir}/changelog.new
-"tavron (${PROJECT_VERSION}) unstable; urgency=medium
+"tavron (${TAVRON_DEB_VERSION}) unstable; urgency=medium
 
   * Release ${PROJECT_VERSION}.
 
@@ -142,7 +160,7 @@ string(REPLACE "${_semicolon}" ";" _summary "${_summary}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavron)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${TAVRON_DEB_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TAVRON_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${_summary}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${_desc}")

@@ -141,10 +141,14 @@ private slots:
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Таврон"));
     }
 
-    // The icon is built in and drawn from its SVG: both windows carry it.
+    // The icon is built in as PNGs of the sizes a desktop asks for, so no
+    // image plugin is needed to draw it: both windows carry it.
     void windowIcon()
     {
         for (QWidget *win : {static_cast<QWidget *>(w.main), static_cast<QWidget *>(w.bifurc)}) {
+            const QList<QSize> sizes = win->windowIcon().availableSizes();
+            for (int n : {16, 32, 48, 256})
+                QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
             const QImage img = win->windowIcon().pixmap(QSize(48, 48)).toImage();
             QVERIFY2(!img.isNull(), qPrintable(win->objectName()));
             QCOMPARE(img.size(), QSize(48, 48));

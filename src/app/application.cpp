@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QGroupBox>
 #include <QPainter>
@@ -199,7 +200,13 @@ void setupApplication(QApplication &app)
     QGuiApplication::setDesktopFileName(id);
     if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
         qputenv("RESOURCE_NAME", applicationId);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(id)));
+    // The icon from its built-in PNGs, one for each size, rendered from the
+    // SVG: drawing them needs no image plugin on any Qt.
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &png : icons.entryList({id + QStringLiteral("-*.png")}))
+        icon.addFile(icons.filePath(png));
+    QApplication::setWindowIcon(icon);
 
     // The windows speak Russian whatever the locale, and so must Qt's own
     // texts in them: dialog buttons, the edit boxes' context menu.
