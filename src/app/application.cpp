@@ -202,9 +202,15 @@ void setupApplication(QApplication &app)
         qputenv("RESOURCE_NAME", applicationId);
     // The icon from its built-in PNGs, one for each size, rendered from the
     // SVG: drawing them needs no image plugin on any Qt.
+    // Smallest first: on X11 Qt hands the sizes to the window in this order
+    // and leaves out the rest at the first that the icon property cannot take.
     QIcon icon;
     const QDir icons(QStringLiteral(":/icons"));
-    for (const QString &png : icons.entryList({id + QStringLiteral("-*.png")}))
+    QStringList pngs = icons.entryList({id + QStringLiteral("-*.png")});
+    std::sort(pngs.begin(), pngs.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (const QString &png : pngs)
         icon.addFile(icons.filePath(png));
     QApplication::setWindowIcon(icon);
 
