@@ -23,12 +23,12 @@ tree_host_release() {
 }
 
 # The archive this machine's apt takes Debian from, so that the trees come
-# from the same mirror (deb.debian.org when no source names one).
+# from the same mirror (deb.debian.org when no Debian source names one).
 tree_mirror() {
     m=$( (cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true) |
-        awk '/^URIs:/ {u = $2} /^Suites:/ {if ($0 !~ /security/ && u != "") {print u; exit}}')
+        awk '/^URIs:/ {u = $2} /^Suites:/ {if ($0 !~ /security/ && u ~ /debian/) {print u; exit}}')
     [ -n "$m" ] || m=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true) |
-        awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) {print $i; exit}}')
+        awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\/.*debian/) {print $i; exit}}')
     echo "${m:-http://deb.debian.org/debian}"
 }
 
@@ -66,8 +66,9 @@ tree_base() {
 
 # Copies the pristine tree of release $1 to the new folder $2.
 tree_copy() {
+    from=$(tree_base "$1") && [ -n "$from" ] || return 1
     mkdir -p "$2"
-    cp -a "$(tree_base "$1")/." "$2/"
+    cp -a "$from/." "$2/"
     rm -f "$2/$tree_stamp"
 }
 
