@@ -92,8 +92,11 @@ void choosePlatform(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", QByteArray(p.c_str()));
 }
 
-void keepMaximizedOnMapping(QApplication &app)
+QObject *keepMaximizedOnMapping(QApplication &app, const QString &platform)
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        app.installEventFilter(new MaximizeOnMapping(&app));
+    if (platform != QLatin1String("xcb"))
+        return nullptr;
+    auto *filter = new MaximizeOnMapping(&app);
+    app.installEventFilter(filter);
+    return filter;
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 class QApplication;
+class QObject;
+class QString;
 
 // In a Wayland session where Xwayland is at hand (DISPLAY is set) the
 // program prefers Qt's X11 platform, Wayland staying the fallback: there a
@@ -21,5 +23,7 @@ void choosePlatform(int argc, char **argv);
 // maps without that state asks for it once more, now that it is mapped.
 // Mutter 48 through Xwayland drops the state a window carries when first
 // mapped, whenever it draws the window's title bar; it honours a request
-// made after the mapping. Runs once the application object exists.
-void keepMaximizedOnMapping(QApplication &app);
+// made after the mapping. Runs once the application object exists, given the
+// platform's name (QGuiApplication::platformName()); returns the event
+// filter it installed, which the application owns, or null.
+QObject *keepMaximizedOnMapping(QApplication &app, const QString &platform);
