@@ -164,6 +164,8 @@ if [ -n "$wayland" ]; then
     top=$(convert "$shots/mutter-${wayland}1-start.png" -crop 1x200+200+0 +repage txt:- \
         | awk -F'[,:]' '/#000000/ {print $2; exit}')
     [ -n "$top" ] || fail "1: no plot frame"
+    # The button is sought at the screen's right edge: a main window that is
+    # not maximized fails at step 2.
     bx=$((W - 100))
     by=$((top + 313))
 else
