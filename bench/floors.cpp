@@ -154,14 +154,16 @@ double lanesSse2(double a, std::uint64_t steps) { return lanesRun<V2, 2>(a, (ste
 
 } // namespace
 
-// Wider registers, no fused multiply-add, as in the program's kernels.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// Wider registers, no fused multiply-add, as in the program's kernels. The
+// attribute, unlike GCC's target pragma, is honoured by clang too; lanesRun
+// is inlined into it and so compiled for AVX2.
 namespace {
 typedef double V4 __attribute__((vector_size(32)));
-double lanesAvx2(double a, std::uint64_t steps) { return lanesRun<V4, 4>(a, (steps + 31) / 32); }
+[[gnu::target("avx2")]] double lanesAvx2(double a, std::uint64_t steps)
+{
+    return lanesRun<V4, 4>(a, (steps + 31) / 32);
+}
 } // namespace
-#pragma GCC pop_options
 
 bool limitsUseAvx2()
 {

@@ -1,5 +1,10 @@
-// The choice of Qt's window-system platform from the session's variables.
+// The choice of Qt's window-system platform from the session's variables,
+// and a window shown maximized that the window manager maps without it.
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
+
+#include <memory>
 
 #include "app/platform.h"
 
@@ -8,6 +13,8 @@ class TestPlatform : public QObject {
 private slots:
     void choice_data();
     void choice();
+    void maximizedOnMapping_data();
+    void maximizedOnMapping();
 };
 
 void TestPlatform::choice_data()
@@ -46,5 +53,71 @@ void TestPlatform::choice()
     QCOMPARE(QByteArray::fromStdString(preferredPlatform(c(qpa), c(session), c(display), argument)), expected);
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+namespace {
+// A window manager that maps a window in a state of its own choosing: the
+// state is set as the window is shown, before its first exposure.
+class MapsAs : public QObject {
+public:
+    explicit MapsAs(Qt::WindowStates state) : state_(state) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            static_cast<QWidget *>(watched)->setWindowState(state_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::WindowStates state_;
+};
+} // namespace
+
+void TestPlatform::maximizedOnMapping_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("shownMaximized");
+    QTest::addColumn<bool>("mappedPlain");   // the window manager drops the maximized state
+    QTest::addColumn<bool>("userRestores"); // the user restores the window once it shows
+    QTest::addColumn<bool>("expected");
+
+    const QString x11 = QStringLiteral("xcb");
+    QTest::newRow("X11, mapped without the state") << x11 << true << true << false << true;
+    QTest::newRow("X11, mapped maximized") << x11 << true << false << false << true;
+    QTest::newRow("X11, restored by the user once shown") << x11 << true << false << true << false;
+    QTest::newRow("X11, shown plain") << x11 << false << false << false << false;
+    QTest::newRow("Wayland, mapped without the state") << QStringLiteral("wayland") << true << true << false << false;
+}
+
+void TestPlatform::maximizedOnMapping()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, shownMaximized);
+    QFETCH(bool, mappedPlain);
+    QFETCH(bool, userRestores);
+    QFETCH(bool, expected);
+    auto &app = *static_cast<QApplication *>(QCoreApplication::instance());
+    const std::unique_ptr<QObject> filter(keepMaximizedOnMapping(app, platform));
+    QCOMPARE(filter != nullptr, platform == QLatin1String("xcb"));
+
+    QWidget w;
+    w.resize(300, 200);
+    MapsAs windowManager(Qt::WindowNoState);
+    if (mappedPlain)
+        w.installEventFilter(&windowManager);
+    if (shownMaximized)
+        w.showMaximized();
+    else
+        w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.removeEventFilter(&windowManager);
+    if (userRestores)
+        w.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(bool(w.windowState() & Qt::WindowMaximized), expected);
+    // Nothing more comes later.
+    QTest::qWait(50);
+    QCOMPARE(bool(w.windowState() & Qt::WindowMaximized), expected);
+}
+
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -3,6 +3,10 @@
 
 #include <string>
 
+class QApplication;
+class QObject;
+class QString;
+
 // In a Wayland session where Xwayland is at hand (DISPLAY is set) the
 // program prefers Qt's X11 platform, Wayland staying the fallback: there a
 // compositor lets a program bring its own window to the front, a minimized
@@ -14,3 +18,12 @@ std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, 
 
 // Applies preferredPlatform to this process; runs before the application object.
 void choosePlatform(int argc, char **argv);
+
+// On Qt's X11 platform, a window shown maximized that the window manager
+// maps without that state asks for it once more, now that it is mapped.
+// Mutter 48 through Xwayland drops the state a window carries when first
+// mapped, whenever it draws the window's title bar; it honours a request
+// made after the mapping. Runs once the application object exists, given the
+// platform's name (QGuiApplication::platformName()); returns the event
+// filter it installed, which the application owns, or null.
+QObject *keepMaximizedOnMapping(QApplication &app, const QString &platform);

@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     // layout, and at 125 % pushes captions out of their boxes.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
+    keepMaximizedOnMapping(app, QGuiApplication::platformName());
     setupApplication(app);
     installAccessibleRoles();
 

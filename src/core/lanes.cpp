@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-
-#include <immintrin.h>
+#include <cstring>
+#include <limits>
 
 namespace core {
 
@@ -37,94 +37,45 @@ inline bool beyondTolerance(double v, double ref)
 
 } // namespace
 
-namespace sse2 {
+// The kernel for the processor the program is built for, in its own
+// registers.
+namespace base {
 namespace {
-using V = __m128d;
-using M = decltype(V{} < V{});
-constexpr int W = 2;
-constexpr int kVecs = 8;
-
-[[gnu::always_inline]] inline V absOf(V x) { return _mm_andnot_pd(_mm_set1_pd(-0.0), x); }
-[[gnu::always_inline]] inline unsigned maskBits(M m) { return unsigned(_mm_movemask_pd((V)m)); }
-[[gnu::always_inline]] inline V loadAt(const double *p) { return _mm_load_pd(p); }
-[[gnu::always_inline]] inline void storeAt(double *p, V x) { _mm_store_pd(p, x); }
-[[gnu::always_inline]] inline V gatherAt(const double *row, const std::int32_t *back)
-{
-    return _mm_loadh_pd(_mm_load_sd(row + back[0]), row + back[1]);
-}
-using I = __m128i; // the rows of one register, in its low lanes
-// toPixel in every lane: clamped to 16 bits in maxsd/minsd's operand order
-// (a NaN passes through both) and rounded in the current mode; NaN gives
-// kNoPixel.
-[[gnu::always_inline]] inline I rowsIn(V v)
-{
-    // Two rows, repeated in the upper half so that minima and maxima see only them.
-    const I r = _mm_cvtpd_epi32(_mm_min_pd(_mm_set1_pd(32767.0), _mm_max_pd(_mm_set1_pd(-32768.0), v)));
-    return _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 0, 1, 0));
-}
-[[gnu::always_inline]] inline I select(I m, I a, I b)
-{
-    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
-}
-[[gnu::always_inline]] inline I minOf(I a, I b) { return select(_mm_cmplt_epi32(a, b), a, b); }
-[[gnu::always_inline]] inline I maxOf(I a, I b) { return select(_mm_cmpgt_epi32(a, b), a, b); }
-[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r)
-{
-    _mm_storel_epi64(reinterpret_cast<I *>(out), r);
-}
-// A row outside 0 .. height - 1 becomes height (`off`).
-[[gnu::always_inline]] inline I clampRow(I row, I off)
-{
-    const I out = _mm_or_si128(_mm_cmplt_epi32(row, _mm_setzero_si128()),
-                               _mm_cmplt_epi32(_mm_sub_epi32(off, _mm_set1_epi32(1)), row));
-    return select(out, off, row);
-}
+#if defined(__AVX__)
+constexpr int kRegisterBytes = 32;
+#else
+constexpr int kRegisterBytes = 16;
+#endif
 #include "core/lanes_kernel.inc"
 } // namespace
-} // namespace sse2
+} // namespace base
 
-// AVX2 without FMA: no multiply-add can be fused in these functions.
+// On x86-64, the same kernel once more for processors with AVX2, chosen at
+// start. Only the functions of this kernel get AVX2; FMA is never enabled,
+// so no multiply-add can be fused in them.
+#if defined(__x86_64__)
+#define TAVRON_LANES_AVX2 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #if defined(__FMA__)
 #error "the lane kernels must not enable fused multiply-add"
 #endif
 namespace avx2 {
 namespace {
-using V = __m256d;
-using M = decltype(V{} < V{});
-constexpr int W = 4;
-constexpr int kVecs = 8;
-
-[[gnu::always_inline]] inline V absOf(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
-[[gnu::always_inline]] inline unsigned maskBits(M m) { return unsigned(_mm256_movemask_pd((V)m)); }
-[[gnu::always_inline]] inline V loadAt(const double *p) { return _mm256_load_pd(p); }
-[[gnu::always_inline]] inline void storeAt(double *p, V x) { _mm256_store_pd(p, x); }
-[[gnu::always_inline]] inline V gatherAt(const double *row, const std::int32_t *back)
-{
-    const __m128i at = _mm_load_si128(reinterpret_cast<const __m128i *>(back));
-    const V all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), row, at, all, 8);
-}
-using I = __m128i; // the four rows of one register
-[[gnu::always_inline]] inline I rowsIn(V v)
-{
-    return _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_set1_pd(32767.0), _mm256_max_pd(_mm256_set1_pd(-32768.0), v)));
-}
-[[gnu::always_inline]] inline I select(I m, I a, I b) { return _mm_blendv_epi8(b, a, m); }
-[[gnu::always_inline]] inline I minOf(I a, I b) { return _mm_min_epi32(a, b); }
-[[gnu::always_inline]] inline I maxOf(I a, I b) { return _mm_max_epi32(a, b); }
-[[gnu::always_inline]] inline void storeRows(std::int32_t *out, I r)
-{
-    _mm_storeu_si128(reinterpret_cast<I *>(out), r);
-}
-// Negative rows are large unsigned ones: one unsigned minimum sends every row
-// outside 0 .. height - 1 to height.
-[[gnu::always_inline]] inline I clampRow(I row, I off) { return _mm_min_epu32(row, off); }
+constexpr int kRegisterBytes = 32;
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
+#endif
 
 namespace {
 
@@ -133,7 +84,8 @@ struct Kernels {
     void (*skip)(SweepLanes &, int);
     void (*plot)(SweepLanes &, int, const SweepRowsOf &, std::uint8_t *);
 };
-constexpr Kernels kSse2{sse2::classifyMany, sse2::sweepSkip, sse2::sweepPlot};
+constexpr Kernels kBase{base::classifyMany, base::sweepSkip, base::sweepPlot};
+#if defined(TAVRON_LANES_AVX2)
 constexpr Kernels kAvx2{avx2::classifyMany, avx2::sweepSkip, avx2::sweepPlot};
 
 bool hasAvx2()
@@ -142,17 +94,27 @@ bool hasAvx2()
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
+#else
+bool hasAvx2() { return false; }
+#endif
 
-LaneKernel widest() { return hasAvx2() ? LaneKernel::Avx2 : LaneKernel::Sse2; }
+LaneKernel widest() { return hasAvx2() ? LaneKernel::Avx2 : LaneKernel::Base; }
 
-// Chosen once at start; zero (SSE2, which every x86-64 has) until then.
+// Chosen once at start; zero (the build's own) until then.
 LaneKernel g_kernel = widest();
 
-const Kernels &kernels() { return g_kernel == LaneKernel::Avx2 ? kAvx2 : kSse2; }
+const Kernels &kernels()
+{
+#if defined(TAVRON_LANES_AVX2)
+    if (g_kernel == LaneKernel::Avx2)
+        return kAvx2;
+#endif
+    return kBase;
+}
 
 } // namespace
 
-bool laneKernelSupported(LaneKernel k) { return k == LaneKernel::Sse2 || hasAvx2(); }
+bool laneKernelSupported(LaneKernel k) { return k == LaneKernel::Base || hasAvx2(); }
 
 LaneKernel laneKernel() { return g_kernel; }
 

@@ -11,10 +11,11 @@
 
 namespace core {
 
-// The kernels are built for two register widths and one is chosen at start
-// by the processor: SSE2 (two doubles a register, every x86-64) or AVX2 (four;
-// FMA is never enabled, so no multiply-add can be fused).
-enum class LaneKernel { Sse2, Avx2 };
+// The kernel is one source built for the processor the program is built for
+// (Base: SSE2 on x86-64, NEON on arm64, scalar code elsewhere) and, on x86-64,
+// once more for AVX2 (FMA is never enabled, so no multiply-add can be fused),
+// chosen at start by the processor. All give the same answers.
+enum class LaneKernel { Base, Avx2 };
 
 // Whether this processor can run a kernel.
 bool laneKernelSupported(LaneKernel k);

@@ -106,16 +106,26 @@ shot_until() {
 }
 graph_shows() { colours "$1" 600x600+20+60 | grep -q '#0000FF'; }
 diagram_hidden() { ! diagram_shows "$1"; }
-# Waits up to 20 s for a window of this exact caption on Xwayland; prints its id.
+# Waits up to 20 s for the program's window of this exact caption on
+# Xwayland; prints its id. Mutter 48 draws title bars in frame windows of its
+# own that carry the same caption: the program's window class tells them apart.
 find_window() {
     for _ in $(seq 1 100); do
-        w=$(xdotool search $2 --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$w" ] && { echo "$w"; return 0; }
+        for w in $(xdotool search $2 --name "^$1\$" 2>/dev/null || true); do
+            xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '= "io\.github\.tavron\.Tavron"' \
+                && { echo "$w"; return 0; }
+        done
         sleep 0.2
     done
     return 1
 }
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null || true; }
+# The window manager says it is maximized, both ways.
+maximized() {
+    s=$(net_state "$1")
+    case "$s" in *MAXIMIZED_HORZ*) ;; *) return 1 ;; esac
+    case "$s" in *MAXIMIZED_VERT*) ;; *) return 1 ;; esac
+}
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}'; }
 same_window() { [ $(($1)) -eq $(($2)) ]; }
 # Waits up to 10 s for a shell condition.
@@ -154,6 +164,8 @@ if [ -n "$wayland" ]; then
     top=$(convert "$shots/mutter-${wayland}1-start.png" -crop 1x200+200+0 +repage txt:- \
         | awk -F'[,:]' '/#000000/ {print $2; exit}')
     [ -n "$top" ] || fail "1: no plot frame"
+    # The button is sought at the screen's right edge: a main window that is
+    # not maximized fails at step 2.
     bx=$((W - 100))
     by=$((top + 313))
 else
@@ -161,8 +173,7 @@ else
     app=$!
     main=$(find_window 'Нелинейное отображение' --onlyvisible) \
         || fail "no main window on Xwayland: the X platform was not chosen"
-    wait_for 'case "$(net_state $main)" in *MAXIMIZED_VERT*) true ;; *) false ;; esac' \
-        || fail "main window not maximized: $(net_state "$main")"
+    wait_for 'maximized $main' || fail "main window not maximized: $(net_state "$main")"
     shot_until 1-start graph_shows || fail "1: no blue graph"
     set -- $(button_place "$main")
     bx=$1
@@ -175,6 +186,7 @@ outer xdotool click 1
 if [ -z "$wayland" ]; then
     bif=$(find_window 'Бифуркационная диаграмма' --onlyvisible) || fail "2: the bifurcation window did not open"
     wait_for 'same_window "$(active)" "$bif"' || fail "2: the bifurcation window is not active"
+    wait_for 'maximized $bif' || fail "2: the bifurcation window is not maximized: $(net_state "$bif")"
 fi
 shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
 
@@ -193,6 +205,7 @@ if [ -z "$wayland" ]; then
     wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
         || fail "4: still minimized: $(net_state "$bif")"
     wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
+    maximized "$bif" || fail "4: the bifurcation window is no longer maximized: $(net_state "$bif")"
 fi
 shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
 
