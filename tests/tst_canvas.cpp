@@ -510,9 +510,9 @@ void TestCanvas::noPixel()
     Canvas c = redPenCanvas(10, 10);
     auto drawn = [&] { return int(drawnPixels(c).size()); };
 
-    c.moveTo(kNoPixel, 3);
-    QCOMPARE(c.penX(), kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
+    c.moveTo(core::kNoPixel, 3);
+    QCOMPARE(c.penX(), core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
     // From an undefined pen: nothing drawn, the pen lands on the target.
     c.lineTo(4, 4);
     QCOMPARE(drawn(), 0);
@@ -522,22 +522,22 @@ void TestCanvas::noPixel()
     QCOMPARE(drawn(), 2);
 
     // To an undefined end: nothing drawn, the pen becomes undefined.
-    c.lineTo(kNoPixel, 2);
-    QCOMPARE(c.penX(), kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
+    c.lineTo(core::kNoPixel, 2);
+    QCOMPARE(c.penX(), core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
     c.lineTo(8, 8);
-    c.lineTo(8, kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
-    QCOMPARE(c.penX(), kNoPixel);
+    c.lineTo(8, core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
+    QCOMPARE(c.penX(), core::kNoPixel);
     c.moveTo(1, 1);
-    c.moveTo(1, kNoPixel);
+    c.moveTo(1, core::kNoPixel);
     c.lineTo(1, 9);
     QCOMPARE(drawn(), 2);
 
-    c.setPixel(kNoPixel, 0, kRed);
-    c.setPixel(0, kNoPixel, kRed);
-    c.rectangle(kNoPixel, 0, 5, 5);
-    c.rectangle(0, 0, 5, kNoPixel);
+    c.setPixel(core::kNoPixel, 0, kRed);
+    c.setPixel(0, core::kNoPixel, kRed);
+    c.rectangle(core::kNoPixel, 0, 5, 5);
+    c.rectangle(0, 0, 5, core::kNoPixel);
     QCOMPARE(drawn(), 2);
 }
 
@@ -561,8 +561,8 @@ void TestCanvas::setPixelClipping_data()
     QTest::newRow("+2e9") << 2 << 2'000'000'000 << false;
     QTest::newRow("-2e9") << -2'000'000'000 << 2 << false;
     QTest::newRow("int max") << INT32_MAX << INT32_MAX << false;
-    QTest::newRow("no pixel x") << kNoPixel << 1 << false;
-    QTest::newRow("no pixel y") << 1 << kNoPixel << false;
+    QTest::newRow("no pixel x") << core::kNoPixel << 1 << false;
+    QTest::newRow("no pixel y") << 1 << core::kNoPixel << false;
 }
 
 void TestCanvas::setPixelClipping()
@@ -681,7 +681,7 @@ void TestCanvas::tilesMatchFullWork()
                 s.push_back({SketchCall::Pen, 0, 0, colours[rnd(0, 4)]});
                 break;
             case 1:
-                s.push_back({SketchCall::Move, rnd(0, 3) ? x : kNoPixel, y, 0});
+                s.push_back({SketchCall::Move, rnd(0, 3) ? x : core::kNoPixel, y, 0});
                 break;
             case 2: {
                 // Along the ring, in the brush's colour as often as not.
@@ -738,7 +738,7 @@ void TestCanvas::tilesMatchFullWork()
             tiles.layGround(x2, y2, sketches[std::size_t(sketch)]);
             // A sketch starts with no pen position and a black pen.
             full.rectangle(0, 0, x2, y2);
-            full.moveTo(kNoPixel, kNoPixel);
+            full.moveTo(core::kNoPixel, core::kNoPixel);
             full.setPenColor(0x000000);
             replay(full, calls[std::size_t(sketch)]);
         } else if (ground < 7) {

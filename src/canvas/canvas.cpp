@@ -16,12 +16,7 @@ namespace {
 using i64 = std::int64_t;
 using u64 = std::uint64_t;
 
-// 0x00BBGGRR -> 0xffRRGGBB; the unused top byte of a colour is ignored.
-constexpr QRgb toRgb(Color c) { return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu); }
-
-constexpr Color fromRgb(QRgb p) { return ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16); }
-
-bool isNoPixel(int x, int y) { return x == kNoPixel || y == kNoPixel; }
+bool isNoPixel(int x, int y) { return x == core::kNoPixel || y == core::kNoPixel; }
 
 // n pixels from p on in colour c. At -O2, the shipped build's level, GCC 12
 // leaves std::fill of 32-bit words a loop of single stores, and clearing a
@@ -410,7 +405,7 @@ void Canvas::moveTo(int x, int y)
     if (Canvas *s = shadow_.get())
         s->moveTo(x, y);
     if (isNoPixel(x, y)) {
-        px_ = py_ = kNoPixel;
+        px_ = py_ = core::kNoPixel;
         return;
     }
     px_ = x;
@@ -425,7 +420,7 @@ void Canvas::lineTo(int x, int y)
     px_ = x;
     py_ = y;
     if (isNoPixel(x, y))
-        px_ = py_ = kNoPixel;
+        px_ = py_ = core::kNoPixel;
     if (isNoPixel(x0, y0) || isNoPixel(x, y))
         return;
     drawLine(x0, y0, x, y);
@@ -566,8 +561,8 @@ bool Canvas::rectangleHere(int x1, int y1, int x2, int y2)
 
 void Canvas::Sketch::moveTo(int x, int y)
 {
-    px_ = isNoPixel(x, y) ? kNoPixel : x;
-    py_ = isNoPixel(x, y) ? kNoPixel : y;
+    px_ = isNoPixel(x, y) ? core::kNoPixel : x;
+    py_ = isNoPixel(x, y) ? core::kNoPixel : y;
 }
 
 void Canvas::Sketch::lineTo(int x, int y)

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-// Colours are 0x00BBGGRR values throughout the program.
-using Color = std::uint32_t;
+#include "canvas/color.h"
+#include "core/mapmodel.h"
 
-// A coordinate that names no pixel (a transform of NaN). Moving or drawing to
-// it leaves the pen undefined; a line from an undefined pen draws nothing.
-inline constexpr int kNoPixel = INT32_MIN;
+// A coordinate of core::kNoPixel (a transform of NaN) names no pixel. Moving or
+// drawing to it leaves the pen undefined; a line from an undefined pen draws
+// nothing.
 
 // The canvas remembers which tiles of the image its drawing has touched, for
 // two uses: a rectangle over the whole image in the colours of the last such
@@ -141,7 +141,7 @@ public:
         };
         std::vector<Line> lines_;
         Color pen_ = 0x000000;
-        int px_ = kNoPixel, py_ = kNoPixel;
+        int px_ = core::kNoPixel, py_ = core::kNoPixel;
     };
     // rectangle(0, 0, x2, y2), then the sketch's lines, and the pen left in
     // the sketch's colour where the sketch left it: the pixels of those calls
