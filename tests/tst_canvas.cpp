@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "widgets/screencopy.h"
 
 #include <QPoint>
 #include <QRect>
@@ -712,10 +713,13 @@ void TestCanvas::tilesMatchFullWork()
         replay(sketches[i], calls[i]);
     int sketch = 0;
     // A second screen that takes only what the canvas owes it, placed off
-    // its corner as a box is in a window.
+    // its corner as a box is in a window, and painted as the paint box
+    // paints its backing store: Qt asks for the changed region.
     const QPoint offset(3, 2);
     QImage owedScreen(w + 5, h + 4, QImage::Format_RGB32);
     owedScreen.fill(0xff123456u);
+    ScreenCopy copy;
+    copy.newCanvas(w, h);
     for (int frame = 0; frame < 150; ++frame) {
         auto both = [&](auto &&op) {
             op(tiles);
@@ -803,14 +807,11 @@ void TestCanvas::tilesMatchFullWork()
                     screen.setPixel(x, y, tiles.image().pixel(x, y));
         QCOMPARE(screen, tiles.image());
         QVERIFY(!tiles.hasChanges());
-        if (tiles.owesAll()) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
+        copy.owe(tiles, changed);
+        for (const QRect &r : copy.paint(tiles, &owedScreen, offset, changed, false))
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
                     owedScreen.setPixel(x + offset.x(), y + offset.y(), tiles.image().pixel(x, y));
-            tiles.dropOwed();
-        } else {
-            tiles.copyOwed(owedScreen, offset);
-        }
         QCOMPARE(owedScreen.copy(QRect(offset, tiles.image().size())), tiles.image());
     }
 }

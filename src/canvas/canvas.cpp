@@ -115,7 +115,7 @@ void Canvas::setNewImageColor(Color c)
         s->setNewImageColor(c);
 }
 
-void Canvas::resize(int width, int height)
+bool Canvas::resize(int width, int height)
 {
     if (g_shadowed && !fullWork_ && !shadow_.get()) {
         auto *s = new Canvas;
@@ -137,7 +137,7 @@ void Canvas::resize(int width, int height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_)
-        return;
+        return false;
     w_ = width;
     h_ = height;
     groundValid_ = false;
@@ -145,21 +145,18 @@ void Canvas::resize(int width, int height)
     tiles_.clear();
     boxes_.clear();
     clearedBoxes_.clear();
-    owedBoxes_.clear();
-    owedArea_ = 0;
-    owesAll_ = true;
     tilesW_ = tilesH_ = 0;
     changes_ = false;
     if (width == 0 || height == 0) {
         img_ = QImage();
-        return;
+        return true;
     }
     img_ = newImage(width, height);
     // A failed allocation leaves a null image; treat it as empty rather
     // than write through a null pointer.
     if (img_.isNull()) {
         w_ = h_ = 0;
-        return;
+        return true;
     }
     img_.fill(newImageRgb_);
     tilesW_ = (width + kTile - 1) >> kTileShift;
@@ -167,26 +164,8 @@ void Canvas::resize(int width, int height)
     tiles_.assign(std::size_t(tilesW_) * std::size_t(tilesH_), 0);
     boxes_.assign(tiles_.size(), TileBox{});
     clearedBoxes_.assign(tiles_.size(), TileBox{});
-    owedBoxes_.assign(tiles_.size(), TileBox{});
     markAll(kChanged);
-}
-
-namespace {
-constexpr std::uint8_t kLastInTile = Canvas::kTile - 1;
-} // namespace
-
-void Canvas::TileBox::grow(bool inUse, int ax0, int ay0, int ax1, int ay1)
-{
-    if (inUse) {
-        ax0 = std::min<int>(x0, ax0);
-        ay0 = std::min<int>(y0, ay0);
-        ax1 = std::max<int>(x1, ax1);
-        ay1 = std::max<int>(y1, ay1);
-    }
-    x0 = std::uint8_t(ax0);
-    y0 = std::uint8_t(ay0);
-    x1 = std::uint8_t(ax1);
-    y1 = std::uint8_t(ay1);
+    return true;
 }
 
 void Canvas::markAll(std::uint8_t bits)
@@ -194,10 +173,9 @@ void Canvas::markAll(std::uint8_t bits)
     // Changed in full: as if the ground had been laid over every tile.
     if (bits & kChanged) {
         bits |= kCleared;
-        std::fill(clearedBoxes_.begin(), clearedBoxes_.end(), TileBox{0, 0, kLastInTile, kLastInTile});
+        std::fill(clearedBoxes_.begin(), clearedBoxes_.end(), kWholeTile);
     }
-    for (std::uint8_t &t : tiles_)
-        t = std::uint8_t((t & kOwed) | bits);
+    std::fill(tiles_.begin(), tiles_.end(), bits);
     changes_ = !tiles_.empty() && (bits & kChanged);
 }
 
@@ -244,13 +222,16 @@ void Canvas::Column::commit()
 QRegion Canvas::takeChanged()
 {
     QRegion out;
+    taken_.clear();
     if (!changes_)
         return out;
     changes_ = false;
     if (fullWork_) {
+        for (std::size_t t = 0; t < tiles_.size(); ++t)
+            if (tiles_[t] & kChanged)
+                taken_.push_back({std::uint32_t(t), kWholeTile});
         for (std::uint8_t &t : tiles_)
             t &= std::uint8_t(~(kChanged | kCleared));
-        owesAll_ = true;
         return QRegion(0, 0, w_, h_);
     }
     // Runs of changed tiles in each row of tiles, each as the box of the
@@ -264,7 +245,6 @@ QRegion Canvas::takeChanged()
         std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *drawnRow = boxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const TileBox *clearedRow = clearedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        TileBox *owedRow = owedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
         const int rowTop = ty << kTileShift;
         runs.clear();
         int lastTile = -1; // the last changed tile of the row so far
@@ -275,12 +255,8 @@ QRegion Canvas::takeChanged()
             TileBox b = clearedRow[tx];
             if (row[tx] & kDrawn)
                 b.grow(row[tx] & kCleared, drawnRow[tx]);
-            TileBox &owedBox = owedRow[tx];
-            if (row[tx] & kOwed)
-                owedArea_ -= owedBox.area();
-            owedBox.grow(row[tx] & kOwed, b);
-            owedArea_ += owedBox.area();
-            row[tx] = std::uint8_t((row[tx] & ~(kChanged | kCleared)) | kOwed);
+            taken_.push_back({std::uint32_t(std::size_t(ty) * std::size_t(tilesW_) + std::size_t(tx)), b});
+            row[tx] = std::uint8_t(row[tx] & ~(kChanged | kCleared));
             // A box laid over a whole tile can reach past the image's edge.
             const int left = (tx << kTileShift) + b.x0, right = std::min(w_ - 1, (tx << kTileShift) + b.x1);
             const int top = rowTop + b.y0, bottom = std::min(h_ - 1, rowTop + b.y1);
@@ -314,74 +290,6 @@ QRegion Canvas::takeChanged()
     }
     out.setRects(rects.data(), int(rects.size()));
     return out;
-}
-
-void Canvas::copyOwed(QImage &to, QPoint offset)
-{
-    // Every owed box holds a pixel at least.
-    if (owedArea_ == 0)
-        return;
-    owedArea_ = 0;
-    // The part of the canvas that lands on `to`, in the canvas's coordinates.
-    const QRect onTarget = QRect(-offset, to.size()) & QRect(0, 0, w_, h_);
-    const QRgb *const from = reinterpret_cast<const QRgb *>(img_.constBits());
-    const qsizetype fromStride = img_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *const into = reinterpret_cast<QRgb *>(to.bits());
-    const qsizetype intoStride = to.bytesPerLine() / qsizetype(sizeof(QRgb));
-    std::vector<int> &owed = owedRow_;
-    for (int ty = 0; ty < tilesH_; ++ty) {
-        std::uint8_t *row = tiles_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        const TileBox *boxRow = owedBoxes_.data() + std::size_t(ty) * std::size_t(tilesW_);
-        owed.clear();
-        for (int tx = 0; tx < tilesW_; ++tx)
-            if (row[tx] & kOwed) {
-                row[tx] &= std::uint8_t(~kOwed);
-                owed.push_back(tx);
-            }
-        if (owed.empty())
-            continue;
-        const int top = ty << kTileShift;
-        const int yFrom = std::max(top, onTarget.top()), yTo = std::min(top + kTile - 1, onTarget.bottom());
-        // Row by row, the boxes that reach the row, those edge to edge as one span.
-        for (int y = yFrom; y <= yTo; ++y) {
-            const int in = y - top;
-            const QRgb *src = from + y * fromStride;
-            QRgb *dst = into + (y + offset.y()) * intoStride + offset.x();
-            int xa = 0, xb = -2; // the span being gathered; none yet
-            auto copySpan = [&] {
-                xa = std::max(xa, onTarget.left());
-                xb = std::min(xb, onTarget.right());
-                if (xa <= xb)
-                    std::memcpy(dst + xa, src + xa, std::size_t(xb - xa + 1) * sizeof(QRgb));
-            };
-            for (const int tx : owed) {
-                const TileBox &b = boxRow[tx];
-                if (in < b.y0 || in > b.y1)
-                    continue;
-                const int left = (tx << kTileShift) + b.x0, right = (tx << kTileShift) + b.x1;
-                if (left == xb + 1) {
-                    xb = right;
-                    continue;
-                }
-                if (xb >= xa)
-                    copySpan();
-                xa = left;
-                xb = right;
-            }
-            if (xb >= xa)
-                copySpan();
-        }
-    }
-}
-
-void Canvas::dropOwed()
-{
-    owesAll_ = false;
-    if (owedArea_ == 0)
-        return;
-    owedArea_ = 0;
-    for (std::uint8_t &t : tiles_)
-        t &= std::uint8_t(~kOwed);
 }
 
 void Canvas::setPenColor(Color c)
@@ -728,7 +636,7 @@ void Canvas::relayGround(bool withLines)
             for (; tx < tilesW_ && (row[tx] & kDrawn); ++tx) {
                 const TileBox &b = boxRow[tx];
                 clearedRow[tx].grow(row[tx] & kCleared, b);
-                row[tx] = std::uint8_t((row[tx] & kOwed) | kChanged | kCleared);
+                row[tx] = kChanged | kCleared;
                 y0 = std::min<int>(y0, b.y0);
                 y1 = std::max<int>(y1, b.y1);
                 area += b.area();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas/color.h"
+#include "canvas/tiles.h"
 #include "core/mapmodel.h"
 
 // A coordinate of core::kNoPixel (a transform of NaN) names no pixel. Moving or
@@ -47,8 +48,8 @@ public:
     Canvas(int width, int height);
 
     // Keeps the image when the size is unchanged; a new image is filled with
-    // the new-image colour (white unless set).
-    void resize(int width, int height);
+    // the new-image colour (white unless set). True when the size changed.
+    bool resize(int width, int height);
     void setNewImageColor(Color c);
     int width() const { return w_; }
     int height() const { return h_; }
@@ -157,22 +158,9 @@ public:
     // merged into few rectangles; the next call starts from nothing.
     QRegion takeChanged();
     bool hasChanges() const { return changes_; }
-
-    // What a copy of the image kept elsewhere (the window's backing store)
-    // still lacks: the pixels of every tile box taken by takeChanged since
-    // the last copyOwed or dropOwed. Far fewer than the rectangles taken,
-    // which merge neighbouring tiles for the window system's sake.
-    // After a new size the copy lacks everything, and only a full copy
-    // settles it: owesAll().
-    bool owesAll() const { return owesAll_; }
-    // Copies the owed pixels into `to` (an RGB32 or ARGB32 image) with the
-    // canvas's top left corner at `offset`, clipped to `to`; nothing is owed
-    // after. The caller has made sure each of them is one it may write.
-    void copyOwed(QImage &to, QPoint offset);
-    // How many pixels the owed boxes hold.
-    std::int64_t owedArea() const { return owedArea_; }
-    // Nothing is owed any more: the copy was made in full some other way.
-    void dropOwed();
+    // The tile boxes the last takeChanged merged into its rectangles, far
+    // fewer pixels than those.
+    const std::vector<TileChange> &taken() const { return taken_; }
 
     // Tests: every canvas made from now on keeps a second image drawn by the
     // same calls but always in full, with no tile left out.
@@ -180,10 +168,6 @@ public:
     const QImage *shadowImage() const;
     // Tests and benchmarks: this canvas clears and reports everything, always.
     void setFullWork(bool on);
-
-    // Tiles are kTile x kTile pixels.
-    static constexpr int kTileShift = 5;
-    static constexpr int kTile = 1 << kTileShift;
 
 private:
     QImage img_;
@@ -207,30 +191,17 @@ private:
     // since the changes were last taken.
     // kCleared: the ground was laid back over part of it since the changes
     // were last taken.
-    // kOwed: part of it was taken as changed and not yet copied out.
-    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4, kOwed = 8 };
+    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4 };
     std::vector<std::uint8_t> tiles_;
     // Per drawn tile, the box of its pixels drawn on since the ground was
     // laid, in the tile's own coordinates (0 .. kTile - 1, both ends in): the
     // ground goes back over that box only. A tile crossed by one line needs a
     // column or a row of it, not all of its rows.
-    struct TileBox {
-        std::uint8_t x0, y0, x1, y1;
-        // Grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
-        void grow(bool inUse, int ax0, int ay0, int ax1, int ay1);
-        void grow(bool inUse, const TileBox &b) { grow(inUse, b.x0, b.y0, b.x1, b.y1); }
-        int area() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-    };
     std::vector<TileBox> boxes_;
     // Per cleared tile, the box the ground was laid back over since the
     // changes were last taken. With the drawn box it covers every pixel of
     // the tile changed since: what the paint box copies of it.
     std::vector<TileBox> clearedBoxes_;
-    // Per owed tile, the box of its pixels not yet copied out.
-    std::vector<TileBox> owedBoxes_;
-    bool owesAll_ = false;
-    // The pixels the owed boxes hold; none when nothing is owed.
-    std::int64_t owedArea_ = 0;
     int tilesW_ = 0, tilesH_ = 0;
     bool changes_ = false;
     // The colours of the last rectangle laid over the whole image, while every
@@ -286,5 +257,5 @@ private:
 
     // takeChanged's working lists, kept so that a frame allocates none.
     std::vector<QRect> changedRects_, runs_, prevRuns_;
-    std::vector<int> owedRow_;
+    std::vector<TileChange> taken_;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "canvas/canvas.h"
+#include "widgets/screencopy.h"
 
 class PaintBox : public QWidget {
     Q_OBJECT
@@ -52,6 +53,8 @@ protected:
 
 private:
     void runPaintHandler();
+    // The canvas at the box's size; a new image is owed in full.
+    void fitCanvas();
     void postChanges();
     void setMousePos(QMouseEvent *event);
     void endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld);
@@ -63,12 +66,5 @@ private:
     // Buttons pressed on the box whose release it has not had yet.
     Qt::MouseButtons held_;
     QObject *watchedWindow_ = nullptr;
-    // The changed part of the canvas handed to Qt since the last paint.
-    QRegion owedRegion_;
-    // Whether the image the last paint went into (the backing store, at that
-    // offset and size) held all of the box's pixels but the owed ones after it.
-    bool inSync_ = false;
-    const uchar *syncedBits_ = nullptr;
-    QSize syncedSize_;
-    QPoint syncedOffset_;
+    ScreenCopy copy_;
 };
