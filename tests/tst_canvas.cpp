@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "canvas/fullwork.h"
 #include "widgets/screencopy.h"
 
 #include <QPoint>
@@ -658,8 +659,8 @@ void TestCanvas::tilesMatchFullWork()
     QFETCH(QSize, size);
     QFETCH(int, seed);
     const int w = size.width(), h = size.height();
-    Canvas tiles(w, h), full(w, h);
-    full.setFullWork(true);
+    Canvas tiles(w, h);
+    FullWorkCanvas full(w, h);
     QImage screen = tiles.image().copy();
     std::srand(unsigned(seed));
     auto rnd = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };

@@ -49,8 +49,6 @@ QuotRem mulDiv(u64 a, u64 b, u64 m)
     return {(q1 << 17) + u / m, u % m};
 }
 
-bool g_shadowed = false;
-
 // A new image of the canvas. A big one is asked for in pages of 2 MiB where
 // the system has them: a clear or a copy walks a box of the plot row by row,
 // one row 15 KB after the other, and with pages of 4 KiB nearly every row is
@@ -83,25 +81,8 @@ constexpr int kMergeGap = 3;
 
 } // namespace
 
-CanvasShadow::CanvasShadow(const CanvasShadow &o) : p_(o.p_ ? std::make_unique<Canvas>(*o.p_) : nullptr) {}
-CanvasShadow &CanvasShadow::operator=(const CanvasShadow &o)
+void Canvas::forgetGround()
 {
-    if (this != &o)
-        p_ = o.p_ ? std::make_unique<Canvas>(*o.p_) : nullptr;
-    return *this;
-}
-CanvasShadow::CanvasShadow(CanvasShadow &&) noexcept = default;
-CanvasShadow &CanvasShadow::operator=(CanvasShadow &&) noexcept = default;
-CanvasShadow::~CanvasShadow() = default;
-void CanvasShadow::reset(Canvas *c) { p_.reset(c); }
-
-void Canvas::setShadowed(bool on) { g_shadowed = on; }
-
-const QImage *Canvas::shadowImage() const { return shadow_.get() ? &shadow_.get()->img_ : nullptr; }
-
-void Canvas::setFullWork(bool on)
-{
-    fullWork_ = on;
     groundValid_ = false;
     forgetLines();
 }
@@ -111,29 +92,10 @@ Canvas::Canvas(int width, int height) { resize(width, height); }
 void Canvas::setNewImageColor(Color c)
 {
     newImageRgb_ = toRgb(c);
-    if (Canvas *s = shadow_.get())
-        s->setNewImageColor(c);
 }
 
 bool Canvas::resize(int width, int height)
 {
-    if (g_shadowed && !fullWork_ && !shadow_.get()) {
-        auto *s = new Canvas;
-        s->fullWork_ = true;
-        s->newImageRgb_ = newImageRgb_;
-        s->pen_ = pen_;
-        s->penRgb_ = penRgb_;
-        s->brush_ = brush_;
-        s->brushRgb_ = brushRgb_;
-        s->px_ = px_;
-        s->py_ = py_;
-        s->resize(w_, h_);
-        if (!img_.isNull())
-            s->img_ = img_.copy();
-        shadow_.reset(s);
-    }
-    if (Canvas *s = shadow_.get())
-        s->resize(width, height);
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_)
@@ -205,18 +167,15 @@ void Canvas::Column::commit()
 {
     if (!canvas_ || hi_ < lo_)
         return;
-    Canvas &c = *canvas_;
-    if (x_ < c.w_ && hi_ < c.h_) {
-        c.mark(x_, lo_, x_, hi_);
-        // The shadow takes the column's points as they are: they are single
-        // pixels, and what is checked there is what clearing leaves behind.
-        if (Canvas *s = c.shadow_.get(); s && s->w_ == c.w_ && s->h_ == c.h_)
-            for (int y = lo_; y <= hi_; ++y)
-                reinterpret_cast<QRgb *>(s->img_.scanLine(y))[x_] =
-                    reinterpret_cast<const QRgb *>(c.img_.constScanLine(y))[x_];
-    }
+    canvas_->columnWritten(x_, lo_, hi_);
     lo_ = INT32_MAX;
     hi_ = -1;
+}
+
+void Canvas::columnWritten(int x, int lo, int hi)
+{
+    if (x < w_ && hi < h_)
+        mark(x, lo, x, hi);
 }
 
 QRegion Canvas::takeChanged()
@@ -226,14 +185,6 @@ QRegion Canvas::takeChanged()
     if (!changes_)
         return out;
     changes_ = false;
-    if (fullWork_) {
-        for (std::size_t t = 0; t < tiles_.size(); ++t)
-            if (tiles_[t] & kChanged)
-                taken_.push_back({std::uint32_t(t), kWholeTile});
-        for (std::uint8_t &t : tiles_)
-            t &= std::uint8_t(~(kChanged | kCleared));
-        return QRegion(0, 0, w_, h_);
-    }
     // Runs of changed tiles in each row of tiles, each as the box of the
     // pixels changed in it; a row whose runs continue those of the row above,
     // edge to edge and as wide, extends their rectangles downwards.
@@ -296,22 +247,16 @@ void Canvas::setPenColor(Color c)
 {
     pen_ = c;
     penRgb_ = toRgb(c);
-    if (Canvas *s = shadow_.get())
-        s->setPenColor(c);
 }
 
 void Canvas::setBrushColor(Color c)
 {
     brush_ = c;
     brushRgb_ = toRgb(c);
-    if (Canvas *s = shadow_.get())
-        s->setBrushColor(c);
 }
 
 void Canvas::moveTo(int x, int y)
 {
-    if (Canvas *s = shadow_.get())
-        s->moveTo(x, y);
     if (isNoPixel(x, y)) {
         px_ = py_ = core::kNoPixel;
         return;
@@ -322,8 +267,6 @@ void Canvas::moveTo(int x, int y)
 
 void Canvas::lineTo(int x, int y)
 {
-    if (Canvas *s = shadow_.get())
-        s->lineTo(x, y);
     const int x0 = px_, y0 = py_;
     px_ = x;
     py_ = y;
@@ -336,8 +279,6 @@ void Canvas::lineTo(int x, int y)
 
 void Canvas::setPixel(int x, int y, Color c)
 {
-    if (Canvas *s = shadow_.get())
-        s->setPixel(x, y, c);
     if (x < 0 || y < 0 || x >= w_ || y >= h_)
         return;
     reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = toRgb(c);
@@ -346,8 +287,6 @@ void Canvas::setPixel(int x, int y, Color c)
 
 void Canvas::fillColumns(int x1, int x2, int y1, int y2, Color c)
 {
-    if (Canvas *s = shadow_.get())
-        s->fillColumns(x1, x2, y1, y2, c);
     // 64-bit, so that clipping cannot overflow at the int limits.
     const i64 left = std::max<i64>(x1, 0), right = std::min<i64>(x2, w_);
     const i64 from = std::max<i64>(y1, 0), to = std::min<i64>(y2, h_);
@@ -409,8 +348,6 @@ void Canvas::fillSpan(i64 y, i64 xa, i64 xb, QRgb c)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (Canvas *s = shadow_.get())
-        s->rectangle(x1, y1, x2, y2);
     rectangleHere(x1, y1, x2, y2);
 }
 
@@ -430,7 +367,7 @@ bool Canvas::rectangleHere(int x1, int y1, int x2, int y2)
     // but for the tiles drawn on since it was laid, and its lines, which a
     // plain rectangle covers.
     const bool whole = x1 == 0 && y1 == 0 && x2 == w_ && y2 == h_;
-    if (whole && groundValid_ && !fullWork_ && penRgb_ == groundPen_ && brushRgb_ == groundBrush_) {
+    if (whole && groundValid_ && penRgb_ == groundPen_ && brushRgb_ == groundBrush_) {
         relayGround(false);
         dropLines();
         return true;
@@ -459,7 +396,7 @@ bool Canvas::rectangleHere(int x1, int y1, int x2, int y2)
         groundBrush_ = brushRgb_;
         forgetLines();
         markAll(kChanged);
-        return !fullWork_;
+        return true;
     }
     const i64 colFrom = std::max<i64>(left, 0), colTo = std::min<i64>(right, w_ - 1);
     if (colFrom <= colTo && rowFrom <= rowTo)
@@ -483,12 +420,10 @@ void Canvas::Sketch::lineTo(int x, int y)
 
 void Canvas::layGround(int x2, int y2, const Sketch &sketch)
 {
-    if (Canvas *s = shadow_.get())
-        s->layGround(x2, y2, sketch);
     const bool again = sketch.lines_ == groundLines_;
     // The same ground as last time: its lines are still there but where
     // something was drawn over them since.
-    if (linesKept_ && again && groundValid_ && !fullWork_ && x2 == w_ && y2 == h_ && penRgb_ == groundPen_ &&
+    if (linesKept_ && again && groundValid_ && x2 == w_ && y2 == h_ && penRgb_ == groundPen_ &&
         brushRgb_ == groundBrush_) {
         relayGround(true);
     } else {

@@ -24,52 +24,42 @@
 // on since, together with the lines laid with it (layGround), and the paint
 // box copies to the screen only the tiles changed since it last asked. The
 // pixels are in both cases those of the full work.
-class Canvas;
-
-// Owns a canvas's shadow (see setShadowed); a copy of a canvas copies it.
-class CanvasShadow {
-public:
-    CanvasShadow() = default;
-    CanvasShadow(const CanvasShadow &o);
-    CanvasShadow &operator=(const CanvasShadow &o);
-    CanvasShadow(CanvasShadow &&) noexcept;
-    CanvasShadow &operator=(CanvasShadow &&) noexcept;
-    ~CanvasShadow();
-    Canvas *get() const { return p_.get(); }
-    void reset(Canvas *c);
-
-private:
-    std::unique_ptr<Canvas> p_;
-};
-
+//
+// The calls that draw are virtual so that a test can stand a canvas of its
+// own in a paint box's place (canvas/fullwork.h).
 class Canvas {
 public:
     Canvas() = default;
     Canvas(int width, int height);
+    Canvas(const Canvas &) = default;
+    Canvas &operator=(const Canvas &) = default;
+    Canvas(Canvas &&) = default;
+    Canvas &operator=(Canvas &&) = default;
+    virtual ~Canvas() = default;
 
     // Keeps the image when the size is unchanged; a new image is filled with
     // the new-image colour (white unless set). True when the size changed.
-    bool resize(int width, int height);
-    void setNewImageColor(Color c);
+    virtual bool resize(int width, int height);
+    virtual void setNewImageColor(Color c);
     int width() const { return w_; }
     int height() const { return h_; }
 
-    void setPenColor(Color c);
+    virtual void setPenColor(Color c);
     Color penColor() const { return pen_; }
-    void setBrushColor(Color c);
+    virtual void setBrushColor(Color c);
     Color brushColor() const { return brush_; }
 
     int penX() const { return px_; }
     int penY() const { return py_; }
 
-    void moveTo(int x, int y);
+    virtual void moveTo(int x, int y);
     // From the pen position to (x, y), (x, y) itself not drawn; the pen is left there.
-    void lineTo(int x, int y);
-    void setPixel(int x, int y, Color c);
+    virtual void lineTo(int x, int y);
+    virtual void setPixel(int x, int y, Color c);
     // Columns x1 .. x2 - 1 of rows y1 .. y2 - 1 in colour c, clipped as
     // setPixel clips them: the columns of the basins strip that share a
     // colour, in one call, row by row.
-    void fillColumns(int x1, int x2, int y1, int y2, Color c);
+    virtual void fillColumns(int x1, int x2, int y1, int y2, Color c);
 
     // Single pixels of one column in one colour, clipped as setPixel clips
     // them but written through one pointer, without a call or a conversion of
@@ -122,7 +112,7 @@ public:
     Color pixel(int x, int y) const;
     // Pixels x1..x2-1 by y1..y2-1: the outer ring in the pen colour, the inside
     // in the brush colour.
-    void rectangle(int x1, int y1, int x2, int y2);
+    virtual void rectangle(int x1, int y1, int x2, int y2);
 
     // Lines taken down for layGround: a pen that moves and draws as the
     // canvas's does, starting with no position and a black pen, but that
@@ -150,7 +140,7 @@ public:
     // part of the ground: from then on, laid again the same, they are neither
     // drawn nor copied again, only put back where something was drawn over
     // them.
-    void layGround(int x2, int y2, const Sketch &sketch);
+    virtual void layGround(int x2, int y2, const Sketch &sketch);
 
     const QImage &image() const { return img_; }
 
@@ -162,12 +152,12 @@ public:
     // fewer pixels than those.
     const std::vector<TileChange> &taken() const { return taken_; }
 
-    // Tests: every canvas made from now on keeps a second image drawn by the
-    // same calls but always in full, with no tile left out.
-    static void setShadowed(bool on);
-    const QImage *shadowImage() const;
-    // Tests and benchmarks: this canvas clears and reports everything, always.
-    void setFullWork(bool on);
+protected:
+    // A column's rows lo..hi of column x were written.
+    virtual void columnWritten(int x, int lo, int hi);
+    // The ground is not known any more: the next rectangle over the whole
+    // image is drawn in full, and no line is kept.
+    void forgetGround();
 
 private:
     QImage img_;
@@ -209,13 +199,11 @@ private:
     bool groundValid_ = false;
     QRgb groundPen_ = 0, groundBrush_ = 0;
     QRgb newImageRgb_ = 0xffffffffu;
-    bool fullWork_ = false;
-    CanvasShadow shadow_;
 
     // Marks the tiles of pixels x0..x1 by y0..y1 (inclusive, inside the image).
     void mark(int x0, int y0, int x1, int y1);
     void markAll(std::uint8_t bits);
-    // rectangle() without the shadow; true when it laid the ground over the
+    // rectangle() as the canvas itself draws it; true when it laid the ground over the
     // whole image and nothing is drawn on it yet.
     bool rectangleHere(int x1, int y1, int x2, int y2);
     // Lays the ground again over the drawn tiles only, and with `withLines`

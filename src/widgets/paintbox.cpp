@@ -24,9 +24,18 @@ const QEvent::Type kRunPaint = static_cast<QEvent::Type>(QEvent::registerEventTy
 // to Qt's repaint once the drawing is over. It comes before Qt's own repaint
 // request, which is posted at a lower priority, so a frame is painted once.
 const QEvent::Type kTakeChanges = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+std::function<std::unique_ptr<Canvas>()> &canvasMaker()
+{
+    static std::function<std::unique_ptr<Canvas>()> make;
+    return make;
+}
 } // namespace
 
-PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
+void PaintBox::setCanvasMaker(std::function<std::unique_ptr<Canvas>()> make) { canvasMaker() = std::move(make); }
+
+PaintBox::PaintBox(QWidget *parent)
+    : QWidget(parent), canvas_(canvasMaker() ? canvasMaker()() : std::make_unique<Canvas>())
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,13 +45,13 @@ Canvas &PaintBox::canvas()
 {
     fitCanvas();
     postChanges();
-    return canvas_;
+    return *canvas_;
 }
 
 void PaintBox::fitCanvas()
 {
-    if (canvas_.resize(width(), height()))
-        copy_.newCanvas(canvas_.width(), canvas_.height());
+    if (canvas_->resize(width(), height()))
+        copy_.newCanvas(canvas_->width(), canvas_->height());
 }
 
 void PaintBox::postChanges()
@@ -85,9 +94,9 @@ bool PaintBox::event(QEvent *event)
     }
     if (event->type() == kTakeChanges) {
         changesPosted_ = false;
-        const QRegion changed = canvas_.takeChanged();
+        const QRegion changed = canvas_->takeChanged();
         if (!changed.isEmpty()) {
-            copy_.owe(canvas_, changed);
+            copy_.owe(*canvas_, changed);
             update(changed);
         }
         return true;
@@ -169,17 +178,17 @@ void PaintBox::paintEvent(QPaintEvent *event)
     fitCanvas();
     const QRegion &asked = event->region();
     QPoint offset;
-    QImage *to = plainTarget(p, canvas_.image(), offset);
+    QImage *to = plainTarget(p, canvas_->image(), offset);
     auto copyAll = [&](const QRegion &region) {
         if (to) {
-            copyRows(*to, offset, canvas_.image(), region);
+            copyRows(*to, offset, canvas_->image(), region);
             return;
         }
         // Anything else (a grab into a pixmap, a scaled screen): rectangle
         // by rectangle, each under its own clip.
         for (const QRect &r : region) {
             p.setClipRect(r);
-            p.drawImage(r.topLeft(), canvas_.image(), r);
+            p.drawImage(r.topLeft(), canvas_->image(), r);
         }
     };
     // A grab or a render elsewhere takes all it asks for, and leaves what the
@@ -189,7 +198,7 @@ void PaintBox::paintEvent(QPaintEvent *event)
         copyAll(asked);
         return;
     }
-    copyAll(copy_.paint(canvas_, to, offset, asked, othersOver(this)));
+    copyAll(copy_.paint(*canvas_, to, offset, asked, othersOver(this)));
 }
 
 void PaintBox::resizeEvent(QResizeEvent *)

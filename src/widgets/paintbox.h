@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "canvas/canvas.h"
 #include "widgets/screencopy.h"
@@ -22,7 +23,7 @@ public:
     Canvas &canvas();
     // The colour of the box between a change of its size and the paint
     // handler's drawing (white unless set).
-    void setNewImageColor(Color c) { canvas_.setNewImageColor(c); }
+    void setNewImageColor(Color c) { canvas_->setNewImageColor(c); }
 
     // As if the box had been uncovered: its paint handler runs soon, once.
     void requestRepaint();
@@ -32,6 +33,10 @@ public:
     bool repaintPending() const { return pending_; }
     // The pointer's position in the mouse event being handled (16-bit).
     QPoint mousePos() const { return mouse_; }
+
+    // Tests: every paint box made from now on draws on a canvas that `make`
+    // makes (none: a plain Canvas).
+    static void setCanvasMaker(std::function<std::unique_ptr<Canvas>()> make);
 
     std::function<void()> onPaint;
     std::function<void()> onClick;
@@ -58,7 +63,7 @@ private:
     void postChanges();
     void setMousePos(QMouseEvent *event);
     void endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld);
-    Canvas canvas_;
+    std::unique_ptr<Canvas> canvas_;
     bool pending_ = false;
     bool changesPosted_ = false;
     QPoint mouse_;
