@@ -19,11 +19,7 @@
 
 namespace {
 
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using support::sendMouse;
 
 QImage rgb32(const QImage &i) { return i.convertToFormat(QImage::Format_RGB32); }
 
