@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -721,6 +722,7 @@ void TestCanvas::tilesMatchFullWork()
     owedScreen.fill(0xff123456u);
     ScreenCopy copy;
     copy.newCanvas(w, h);
+    QRegion asked;
     for (int frame = 0; frame < 150; ++frame) {
         auto both = [&](auto &&op) {
             op(tiles);
@@ -808,8 +810,13 @@ void TestCanvas::tilesMatchFullWork()
                     screen.setPixel(x, y, tiles.image().pixel(x, y));
         QCOMPARE(screen, tiles.image());
         QVERIFY(!tiles.hasChanges());
+        // Now and then two frames are drawn before one paint, which is asked
+        // for what both changed.
         copy.owe(tiles, changed);
-        for (const QRect &r : copy.paint(tiles, &owedScreen, offset, changed, false))
+        asked += changed;
+        if (rnd(0, 3) == 0)
+            continue;
+        for (const QRect &r : copy.paint(tiles, &owedScreen, offset, std::exchange(asked, QRegion()), false))
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
                     owedScreen.setPixel(x + offset.x(), y + offset.y(), tiles.image().pixel(x, y));
