@@ -6,21 +6,17 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-bool isNoPixel(int x, int y) { return x == core::kNoPixel || y == core::kNoPixel; }
-} // namespace
-
 void Sketch::moveTo(int x, int y)
 {
-    px_ = isNoPixel(x, y) ? core::kNoPixel : x;
-    py_ = isNoPixel(x, y) ? core::kNoPixel : y;
+    px_ = Raster::isNoPixel(x, y) ? core::kNoPixel : x;
+    py_ = Raster::isNoPixel(x, y) ? core::kNoPixel : y;
 }
 
 void Sketch::lineTo(int x, int y)
 {
     const int x0 = px_, y0 = py_;
     moveTo(x, y);
-    if (!isNoPixel(x0, y0) && !isNoPixel(x, y))
+    if (!Raster::isNoPixel(x0, y0) && !Raster::isNoPixel(x, y))
         lines_.push_back(Line{x0, y0, x, y, pen_});
 }
 

@@ -17,8 +17,6 @@ namespace {
 using i64 = std::int64_t;
 using u64 = std::uint64_t;
 
-bool isNoPixel(int x, int y) { return x == core::kNoPixel || y == core::kNoPixel; }
-
 struct QuotRem {
     u64 q, r;
 };
@@ -100,36 +98,6 @@ Pixels Raster::pixels()
 {
     // One detach check for the whole pass: scanLine() makes one per row.
     return {reinterpret_cast<QRgb *>(img_.bits()), img_.bytesPerLine() / qsizetype(sizeof(QRgb)), w_, h_};
-}
-
-void Raster::moveTo(int x, int y)
-{
-    if (isNoPixel(x, y)) {
-        px_ = py_ = core::kNoPixel;
-        return;
-    }
-    px_ = x;
-    py_ = y;
-}
-
-void Raster::lineTo(int x, int y)
-{
-    const int x0 = px_, y0 = py_;
-    px_ = x;
-    py_ = y;
-    if (isNoPixel(x, y))
-        px_ = py_ = core::kNoPixel;
-    if (isNoPixel(x0, y0) || isNoPixel(x, y))
-        return;
-    line(x0, y0, x, y);
-}
-
-void Raster::setPixel(int x, int y, Color c)
-{
-    if (x < 0 || y < 0 || x >= w_ || y >= h_)
-        return;
-    reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = toRgb(c);
-    damage_.mark(x, y, x, y);
 }
 
 void Raster::fillColumns(int x1, int x2, int y1, int y2, Color c)

@@ -9,6 +9,7 @@
 
 #include "canvas/color.h"
 #include "canvas/damagemap.h"
+#include "core/mapmodel.h"
 
 // The image's pixels for writing, row by row, with nothing marked: what the
 // ground lays itself.
@@ -56,6 +57,8 @@ public:
         py_ = y;
     }
 
+    // The calls a graph makes at every column are defined below, where the
+    // canvas's own calls take them in.
     void moveTo(int x, int y);
     // From the pen position to (x, y), (x, y) itself not drawn; the pen is left there.
     void lineTo(int x, int y);
@@ -76,6 +79,8 @@ public:
     Pixels pixels();
     // n pixels from p on in colour c.
     static void fill(QRgb *p, std::int64_t n, QRgb c);
+    // Whether (x, y) names no pixel.
+    static bool isNoPixel(int x, int y) { return x == core::kNoPixel || y == core::kNoPixel; }
 
 private:
     QImage img_;
@@ -97,3 +102,33 @@ private:
     // Rows ya..yb of column x, inside the image, in the pen's colour, marked.
     void columnSpan(int x, std::int64_t ya, std::int64_t yb);
 };
+
+inline void Raster::moveTo(int x, int y)
+{
+    if (isNoPixel(x, y)) {
+        px_ = py_ = core::kNoPixel;
+        return;
+    }
+    px_ = x;
+    py_ = y;
+}
+
+inline void Raster::lineTo(int x, int y)
+{
+    const int x0 = px_, y0 = py_;
+    px_ = x;
+    py_ = y;
+    if (isNoPixel(x, y))
+        px_ = py_ = core::kNoPixel;
+    if (isNoPixel(x0, y0) || isNoPixel(x, y))
+        return;
+    line(x0, y0, x, y);
+}
+
+inline void Raster::setPixel(int x, int y, Color c)
+{
+    if (x < 0 || y < 0 || x >= w_ || y >= h_)
+        return;
+    reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = toRgb(c);
+    damage_.mark(x, y, x, y);
+}
