@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -61,20 +58,6 @@ QImage newImage(int width, int height)
 
 } // namespace
 
-// At -O2, the shipped build's level, GCC 12 leaves std::fill of 32-bit words a
-// loop of single stores; stores of four pixels at a time are as fast as what
-// -O3 makes of it (bench/README.md).
-void Raster::fill(QRgb *p, i64 n, QRgb c)
-{
-#if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(static_cast<int>(c));
-    for (; n >= 4; n -= 4, p += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), four);
-#endif
-    for (; n > 0; --n)
-        *p++ = c;
-}
-
 bool Raster::resize(int width, int height)
 {
     width = std::max(width, 0);
@@ -92,12 +75,6 @@ bool Raster::resize(int width, int height)
         img_.fill(newImageRgb_);
     damage_.reset(img_.isNull() ? 0 : w_, img_.isNull() ? 0 : h_);
     return true;
-}
-
-Pixels Raster::pixels()
-{
-    // One detach check for the whole pass: scanLine() makes one per row.
-    return {reinterpret_cast<QRgb *>(img_.bits()), img_.bytesPerLine() / qsizetype(sizeof(QRgb)), w_, h_};
 }
 
 void Raster::fillColumns(int x1, int x2, int y1, int y2, Color c)

@@ -7,6 +7,10 @@
 #include <QImage>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "canvas/color.h"
 #include "canvas/damagemap.h"
 #include "core/mapmodel.h"
@@ -102,6 +106,26 @@ private:
     // Rows ya..yb of column x, inside the image, in the pen's colour, marked.
     void columnSpan(int x, std::int64_t ya, std::int64_t yb);
 };
+
+inline Pixels Raster::pixels()
+{
+    // One detach check for the whole pass: scanLine() makes one per row.
+    return {reinterpret_cast<QRgb *>(img_.bits()), img_.bytesPerLine() / qsizetype(sizeof(QRgb)), w_, h_};
+}
+
+// At -O2, the shipped build's level, GCC 12 leaves std::fill of 32-bit words a
+// loop of single stores; stores of four pixels at a time are as fast as what
+// -O3 makes of it (bench/README.md).
+inline void Raster::fill(QRgb *p, std::int64_t n, QRgb c)
+{
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+    for (; n >= 4; n -= 4, p += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), four);
+#endif
+    for (; n > 0; --n)
+        *p++ = c;
+}
 
 inline void Raster::moveTo(int x, int y)
 {
