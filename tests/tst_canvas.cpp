@@ -810,11 +810,11 @@ void TestCanvas::tilesMatchFullWork()
                     screen.setPixel(x, y, tiles.image().pixel(x, y));
         QCOMPARE(screen, tiles.image());
         QVERIFY(!tiles.hasChanges());
-        // Now and then two frames are drawn before one paint, which is asked
+        // Every fifth frame waits for the next one's paint, which is asked
         // for what both changed.
         copy.owe(tiles, changed);
         asked += changed;
-        if (rnd(0, 3) == 0)
+        if (frame % 5 == 4)
             continue;
         for (const QRect &r : copy.paint(tiles, &owedScreen, offset, std::exchange(asked, QRegion()), false))
             for (int y = r.top(); y <= r.bottom(); ++y)
