@@ -17,10 +17,12 @@
 #include <QRegion>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "benchcommon.h"
 #include "canvas/canvas.h"
+#include "canvas/fullwork.h"
 #include "plot/plots.h"
 
 namespace {
@@ -66,9 +68,13 @@ void copyRegion(QImage &dst, const QImage &src, const QRegion &r)
 void BM_Frame(benchmark::State &state, bool tiles)
 {
     fillPalette(g_colors);
-    Canvas map(k4K.plotW, k4K.plotH), time(k4K.timeW, k4K.timeH);
-    map.setFullWork(!tiles);
-    time.setFullWork(!tiles);
+    auto canvas = [tiles](int w, int h) -> std::unique_ptr<Canvas> {
+        if (tiles)
+            return std::make_unique<Canvas>(w, h);
+        return std::make_unique<FullWorkCanvas>(w, h);
+    };
+    const std::unique_ptr<Canvas> mapCanvas = canvas(k4K.plotW, k4K.plotH), timeCanvas = canvas(k4K.timeW, k4K.timeH);
+    Canvas &map = *mapCanvas, &time = *timeCanvas;
     QImage screen(map.width(), map.height(), QImage::Format_RGB32);
     bool odd = false;
     std::int64_t copied = 0, frames = 0;

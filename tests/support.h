@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "events.h"
+
 #include "Bifurc.h"
 #include "Main.h"
 #include "application.h"
@@ -50,12 +52,5 @@ struct Windows {
 };
 
 inline Color pixel(PaintBox *box, int x, int y) { return box->canvas().pixel(x, y); }
-
-// Runs the paint handlers that showing, resizing or uncovering scheduled.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 } // namespace support

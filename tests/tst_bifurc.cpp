@@ -43,13 +43,7 @@ QString caption(QWidget *w)
     return {};
 }
 
-void sendMouse(QWidget *w, QEvent::Type type, QPoint p)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using support::sendMouse;
 
 // Groups of adjacent rows: the distinct points a column shows.
 int clusters(const QList<int> &rows)

@@ -1,4 +1,6 @@
 #include "canvas/canvas.h"
+#include "canvas/fullwork.h"
+#include "widgets/screencopy.h"
 
 #include <QPoint>
 #include <QRect>
@@ -6,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -510,9 +513,9 @@ void TestCanvas::noPixel()
     Canvas c = redPenCanvas(10, 10);
     auto drawn = [&] { return int(drawnPixels(c).size()); };
 
-    c.moveTo(kNoPixel, 3);
-    QCOMPARE(c.penX(), kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
+    c.moveTo(core::kNoPixel, 3);
+    QCOMPARE(c.penX(), core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
     // From an undefined pen: nothing drawn, the pen lands on the target.
     c.lineTo(4, 4);
     QCOMPARE(drawn(), 0);
@@ -522,22 +525,22 @@ void TestCanvas::noPixel()
     QCOMPARE(drawn(), 2);
 
     // To an undefined end: nothing drawn, the pen becomes undefined.
-    c.lineTo(kNoPixel, 2);
-    QCOMPARE(c.penX(), kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
+    c.lineTo(core::kNoPixel, 2);
+    QCOMPARE(c.penX(), core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
     c.lineTo(8, 8);
-    c.lineTo(8, kNoPixel);
-    QCOMPARE(c.penY(), kNoPixel);
-    QCOMPARE(c.penX(), kNoPixel);
+    c.lineTo(8, core::kNoPixel);
+    QCOMPARE(c.penY(), core::kNoPixel);
+    QCOMPARE(c.penX(), core::kNoPixel);
     c.moveTo(1, 1);
-    c.moveTo(1, kNoPixel);
+    c.moveTo(1, core::kNoPixel);
     c.lineTo(1, 9);
     QCOMPARE(drawn(), 2);
 
-    c.setPixel(kNoPixel, 0, kRed);
-    c.setPixel(0, kNoPixel, kRed);
-    c.rectangle(kNoPixel, 0, 5, 5);
-    c.rectangle(0, 0, 5, kNoPixel);
+    c.setPixel(core::kNoPixel, 0, kRed);
+    c.setPixel(0, core::kNoPixel, kRed);
+    c.rectangle(core::kNoPixel, 0, 5, 5);
+    c.rectangle(0, 0, 5, core::kNoPixel);
     QCOMPARE(drawn(), 2);
 }
 
@@ -561,8 +564,8 @@ void TestCanvas::setPixelClipping_data()
     QTest::newRow("+2e9") << 2 << 2'000'000'000 << false;
     QTest::newRow("-2e9") << -2'000'000'000 << 2 << false;
     QTest::newRow("int max") << INT32_MAX << INT32_MAX << false;
-    QTest::newRow("no pixel x") << kNoPixel << 1 << false;
-    QTest::newRow("no pixel y") << 1 << kNoPixel << false;
+    QTest::newRow("no pixel x") << core::kNoPixel << 1 << false;
+    QTest::newRow("no pixel y") << 1 << core::kNoPixel << false;
 }
 
 void TestCanvas::setPixelClipping()
@@ -657,8 +660,8 @@ void TestCanvas::tilesMatchFullWork()
     QFETCH(QSize, size);
     QFETCH(int, seed);
     const int w = size.width(), h = size.height();
-    Canvas tiles(w, h), full(w, h);
-    full.setFullWork(true);
+    Canvas tiles(w, h);
+    FullWorkCanvas full(w, h);
     QImage screen = tiles.image().copy();
     std::srand(unsigned(seed));
     auto rnd = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };
@@ -681,7 +684,7 @@ void TestCanvas::tilesMatchFullWork()
                 s.push_back({SketchCall::Pen, 0, 0, colours[rnd(0, 4)]});
                 break;
             case 1:
-                s.push_back({SketchCall::Move, rnd(0, 3) ? x : kNoPixel, y, 0});
+                s.push_back({SketchCall::Move, rnd(0, 3) ? x : core::kNoPixel, y, 0});
                 break;
             case 2: {
                 // Along the ring, in the brush's colour as often as not.
@@ -712,10 +715,14 @@ void TestCanvas::tilesMatchFullWork()
         replay(sketches[i], calls[i]);
     int sketch = 0;
     // A second screen that takes only what the canvas owes it, placed off
-    // its corner as a box is in a window.
+    // its corner as a box is in a window, and painted as the paint box
+    // paints its backing store: Qt asks for the changed region.
     const QPoint offset(3, 2);
     QImage owedScreen(w + 5, h + 4, QImage::Format_RGB32);
     owedScreen.fill(0xff123456u);
+    ScreenCopy copy;
+    copy.newCanvas(w, h);
+    QRegion asked;
     for (int frame = 0; frame < 150; ++frame) {
         auto both = [&](auto &&op) {
             op(tiles);
@@ -738,7 +745,7 @@ void TestCanvas::tilesMatchFullWork()
             tiles.layGround(x2, y2, sketches[std::size_t(sketch)]);
             // A sketch starts with no pen position and a black pen.
             full.rectangle(0, 0, x2, y2);
-            full.moveTo(kNoPixel, kNoPixel);
+            full.moveTo(core::kNoPixel, core::kNoPixel);
             full.setPenColor(0x000000);
             replay(full, calls[std::size_t(sketch)]);
         } else if (ground < 7) {
@@ -803,14 +810,16 @@ void TestCanvas::tilesMatchFullWork()
                     screen.setPixel(x, y, tiles.image().pixel(x, y));
         QCOMPARE(screen, tiles.image());
         QVERIFY(!tiles.hasChanges());
-        if (tiles.owesAll()) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
+        // Every fifth frame waits for the next one's paint, which is asked
+        // for what both changed.
+        copy.owe(tiles, changed);
+        asked += changed;
+        if (frame % 5 == 4)
+            continue;
+        for (const QRect &r : copy.paint(tiles, &owedScreen, offset, std::exchange(asked, QRegion()), false))
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
                     owedScreen.setPixel(x + offset.x(), y + offset.y(), tiles.image().pixel(x, y));
-            tiles.dropOwed();
-        } else {
-            tiles.copyOwed(owedScreen, offset);
-        }
         QCOMPARE(owedScreen.copy(QRect(offset, tiles.image().size())), tiles.image());
     }
 }

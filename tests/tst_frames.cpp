@@ -1,12 +1,13 @@
 // Every frame of both windows against a full redraw. The canvases clear only
 // the tiles drawn on since their ground was laid and hand Qt only the tiles
-// they changed; here each canvas also keeps a shadow that takes the same calls
-// but always clears in full. After every step of a sequence, run through the
+// they changed; here each box draws on a canvas that makes every call again on
+// a shadow, which always clears in full. After every step of a sequence, run through the
 // real handlers, the canvas must equal its shadow, and what the widget paints
 // and what the window shows of it (its backing store, as the offscreen
 // platform keeps it) must equal the canvas, bit for bit.
 #include "support.h"
 
+#include "canvas/fullwork.h"
 #include "widgets/editbox.h"
 
 #include <QInputDialog>
@@ -18,11 +19,7 @@
 
 namespace {
 
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using support::sendMouse;
 
 QImage rgb32(const QImage &i) { return i.convertToFormat(QImage::Format_RGB32); }
 
@@ -52,11 +49,12 @@ QString difference(const QImage &got, const QImage &want, const char *what)
 QString frameFault(PaintBox *box)
 {
     support::settle();
-    const Canvas &c = box->canvas();
+    const auto *shadowed = dynamic_cast<const ShadowedCanvas *>(&box->canvas());
     support::settle();
-    if (!c.shadowImage())
+    if (!shadowed)
         return QStringLiteral("the canvas has no shadow");
-    if (QString d = difference(c.image(), *c.shadowImage(), "canvas against a full redraw"); !d.isEmpty())
+    const Canvas &c = *shadowed;
+    if (QString d = difference(c.image(), shadowed->shadowImage(), "canvas against a full redraw"); !d.isEmpty())
         return d;
     if (QString d = difference(rgb32(box->grab().toImage()), c.image(), "widget against its canvas"); !d.isEmpty())
         return d;
@@ -164,7 +162,7 @@ class TstFrames : public QObject {
 private slots:
     void initTestCase()
     {
-        Canvas::setShadowed(true);
+        PaintBox::setCanvasMaker([] { return std::make_unique<ShadowedCanvas>(); });
         support::recordReports();
     }
 

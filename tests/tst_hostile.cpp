@@ -101,11 +101,7 @@ bool reads(const QString &t)
     return numtext::tryToReal(t.toStdString(), v);
 }
 
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using support::sendMouse;
 
 int countColour(PaintBox *box, Color c)
 {

@@ -30,12 +30,7 @@ QString badReal(const QString &text)
     return QStringLiteral("Таврон|'") + text + QStringLiteral("' is not a valid floating point value.");
 }
 
-// A mouse event on a widget, with the button state the window system reports.
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using support::sendMouse;
 
 // The four bound texts, in the order the release writes them.
 QStringList boundTexts(TMainForm *m)

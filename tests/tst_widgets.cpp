@@ -19,6 +19,7 @@
 #include <array>
 #include <vector>
 
+#include "events.h"
 #include "widgets/editbox.h"
 #include "widgets/errorreport.h"
 #include "widgets/paintbox.h"
@@ -38,20 +39,8 @@ numtext::ConvertError badReal(const char *text)
     return numtext::ConvertError(std::string("'") + text + "' is not a valid floating point value");
 }
 
-// A mouse event as the window system delivers it to the widget under the
-// pointer (or the one holding the implicit grab).
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-// Runs what showing, drawing or uncovering posted, the repaints included.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using support::sendMouse;
+using support::settle;
 
 // A paint box that knows when it is inside its own paintEvent.
 class ProbedPaintBox : public PaintBox {

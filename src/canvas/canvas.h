@@ -1,81 +1,73 @@
 // A drawing surface with the tools of a classic paint box: a pen with a
 // position, a brush, lines whose end point is not drawn, single pixels and
 // framed rectangles. Every write is clipped to the image.
+//
+// The canvas is the face of three parts: the raster (the image and what draws
+// on it), the damage map the raster tells what it wrote, and the ground (a
+// rectangle over the whole image, with lines laid with it), which goes back
+// only over what was drawn on it since. The paint box copies to the screen
+// only what changed since it last asked. The pixels are in every case those
+// of the full work.
+//
+// The calls that draw are virtual so that a test can stand a canvas of its
+// own in a paint box's place (canvas/fullwork.h).
 #pragma once
 
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
 
-// Colours are 0x00BBGGRR values throughout the program.
-using Color = std::uint32_t;
+#include "canvas/color.h"
+#include "canvas/damagemap.h"
+#include "canvas/ground.h"
+#include "canvas/raster.h"
+#include "canvas/tiles.h"
+#include "core/mapmodel.h"
 
-// A coordinate that names no pixel (a transform of NaN). Moving or drawing to
-// it leaves the pen undefined; a line from an undefined pen draws nothing.
-inline constexpr int kNoPixel = INT32_MIN;
-
-// The canvas remembers which tiles of the image its drawing has touched, for
-// two uses: a rectangle over the whole image in the colours of the last such
-// rectangle (a box cleared to its ground again) refills only the tiles drawn
-// on since, together with the lines laid with it (layGround), and the paint
-// box copies to the screen only the tiles changed since it last asked. The
-// pixels are in both cases those of the full work.
-class Canvas;
-
-// Owns a canvas's shadow (see setShadowed); a copy of a canvas copies it.
-class CanvasShadow {
-public:
-    CanvasShadow() = default;
-    CanvasShadow(const CanvasShadow &o);
-    CanvasShadow &operator=(const CanvasShadow &o);
-    CanvasShadow(CanvasShadow &&) noexcept;
-    CanvasShadow &operator=(CanvasShadow &&) noexcept;
-    ~CanvasShadow();
-    Canvas *get() const { return p_.get(); }
-    void reset(Canvas *c);
-
-private:
-    std::unique_ptr<Canvas> p_;
-};
-
+// A coordinate of core::kNoPixel (a transform of NaN) names no pixel. Moving or
+// drawing to it leaves the pen undefined; a line from an undefined pen draws
+// nothing.
 class Canvas {
 public:
     Canvas() = default;
     Canvas(int width, int height);
+    Canvas(const Canvas &) = default;
+    Canvas &operator=(const Canvas &) = default;
+    Canvas(Canvas &&) = default;
+    Canvas &operator=(Canvas &&) = default;
+    virtual ~Canvas();
 
     // Keeps the image when the size is unchanged; a new image is filled with
-    // the new-image colour (white unless set).
-    void resize(int width, int height);
-    void setNewImageColor(Color c);
-    int width() const { return w_; }
-    int height() const { return h_; }
+    // the new-image colour (white unless set). True when the size changed.
+    virtual bool resize(int width, int height);
+    virtual void setNewImageColor(Color c);
+    int width() const { return raster_.width(); }
+    int height() const { return raster_.height(); }
 
-    void setPenColor(Color c);
-    Color penColor() const { return pen_; }
-    void setBrushColor(Color c);
-    Color brushColor() const { return brush_; }
+    virtual void setPenColor(Color c);
+    Color penColor() const { return raster_.penColor(); }
+    virtual void setBrushColor(Color c);
+    Color brushColor() const { return raster_.brushColor(); }
 
-    int penX() const { return px_; }
-    int penY() const { return py_; }
+    int penX() const { return raster_.penX(); }
+    int penY() const { return raster_.penY(); }
 
-    void moveTo(int x, int y);
+    virtual void moveTo(int x, int y);
     // From the pen position to (x, y), (x, y) itself not drawn; the pen is left there.
-    void lineTo(int x, int y);
-    void setPixel(int x, int y, Color c);
+    virtual void lineTo(int x, int y);
+    virtual void setPixel(int x, int y, Color c);
     // Columns x1 .. x2 - 1 of rows y1 .. y2 - 1 in colour c, clipped as
     // setPixel clips them: the columns of the basins strip that share a
     // colour, in one call, row by row.
-    void fillColumns(int x1, int x2, int y1, int y2, Color c);
+    virtual void fillColumns(int x1, int x2, int y1, int y2, Color c);
 
     // Single pixels of one column in one colour, clipped as setPixel clips
     // them but written through one pointer, without a call or a conversion of
     // the colour per pixel: the points of a sweep. Valid while the canvas keeps
     // its image, i.e. until the next resize.
-    // The rows it wrote are handed to the canvas's tiles when it is destroyed
-    // or assigned over.
+    // The rows it wrote are handed to the canvas when it is destroyed or
+    // assigned over.
     class Column {
     public:
         Column() = default;
@@ -118,173 +110,34 @@ public:
     };
     Column column(int x, Color c);
     // The colour of a pixel; 0 outside the image.
-    Color pixel(int x, int y) const;
+    Color pixel(int x, int y) const { return raster_.pixel(x, y); }
     // Pixels x1..x2-1 by y1..y2-1: the outer ring in the pen colour, the inside
     // in the brush colour.
-    void rectangle(int x1, int y1, int x2, int y2);
+    virtual void rectangle(int x1, int y1, int x2, int y2);
 
-    // Lines taken down for layGround: a pen that moves and draws as the
-    // canvas's does, starting with no position and a black pen, but that
-    // draws nothing until the sketch is laid.
-    class Sketch {
-    public:
-        void setPenColor(Color c) { pen_ = c; }
-        void moveTo(int x, int y);
-        void lineTo(int x, int y);
-
-    private:
-        friend class Canvas;
-        struct Line {
-            int x0, y0, x1, y1;
-            Color c;
-            bool operator==(const Line &) const = default;
-        };
-        std::vector<Line> lines_;
-        Color pen_ = 0x000000;
-        int px_ = kNoPixel, py_ = kNoPixel;
-    };
+    using Sketch = ::Sketch;
     // rectangle(0, 0, x2, y2), then the sketch's lines, and the pen left in
-    // the sketch's colour where the sketch left it: the pixels of those calls
-    // made one by one. Over the whole image, lines that come again become
-    // part of the ground: from then on, laid again the same, they are neither
-    // drawn nor copied again, only put back where something was drawn over
-    // them.
-    void layGround(int x2, int y2, const Sketch &sketch);
+    // the sketch's colour where the sketch left it (Ground::lay).
+    virtual void layGround(int x2, int y2, const Sketch &sketch);
 
-    const QImage &image() const { return img_; }
+    const QImage &image() const { return raster_.image(); }
 
     // The part of the image changed since the last call, in whole tiles,
     // merged into few rectangles; the next call starts from nothing.
-    QRegion takeChanged();
-    bool hasChanges() const { return changes_; }
+    QRegion takeChanged() { return raster_.damage().take(); }
+    bool hasChanges() const { return raster_.damage().hasChanges(); }
+    // The tile boxes the last takeChanged merged into its rectangles, far
+    // fewer pixels than those.
+    const std::vector<TileChange> &taken() const { return raster_.damage().taken(); }
 
-    // What a copy of the image kept elsewhere (the window's backing store)
-    // still lacks: the pixels of every tile box taken by takeChanged since
-    // the last copyOwed or dropOwed. Far fewer than the rectangles taken,
-    // which merge neighbouring tiles for the window system's sake.
-    // After a new size the copy lacks everything, and only a full copy
-    // settles it: owesAll().
-    bool owesAll() const { return owesAll_; }
-    // Copies the owed pixels into `to` (an RGB32 or ARGB32 image) with the
-    // canvas's top left corner at `offset`, clipped to `to`; nothing is owed
-    // after. The caller has made sure each of them is one it may write.
-    void copyOwed(QImage &to, QPoint offset);
-    // How many pixels the owed boxes hold.
-    std::int64_t owedArea() const { return owedArea_; }
-    // Nothing is owed any more: the copy was made in full some other way.
-    void dropOwed();
-
-    // Tests: every canvas made from now on keeps a second image drawn by the
-    // same calls but always in full, with no tile left out.
-    static void setShadowed(bool on);
-    const QImage *shadowImage() const;
-    // Tests and benchmarks: this canvas clears and reports everything, always.
-    void setFullWork(bool on);
-
-    // Tiles are kTile x kTile pixels.
-    static constexpr int kTileShift = 5;
-    static constexpr int kTile = 1 << kTileShift;
+protected:
+    // A column's rows lo..hi of column x were written.
+    virtual void columnWritten(int x, int lo, int hi);
+    // The ground is not known any more: the next rectangle over the whole
+    // image is drawn in full, and no line is kept.
+    void forgetGround() { ground_.forget(); }
 
 private:
-    QImage img_;
-    int w_ = 0, h_ = 0;
-    Color pen_ = 0x000000;   // black pen
-    Color brush_ = 0xFFFFFF; // white brush
-    int px_ = 0, py_ = 0;
-    // The colours converted once to the image's 0xffRRGGBB pixels.
-    QRgb penRgb_ = 0xff000000u;
-    QRgb brushRgb_ = 0xffffffffu;
-
-    // Both ends already known to be real coordinates.
-    void drawLine(int x0, int y0, int x1, int y1);
-    // Clips a span of row y to the image; false when nothing of it is left.
-    bool clipSpan(std::int64_t y, std::int64_t &xa, std::int64_t &xb) const;
-    // Pixels xa..xb of row y, both inclusive, clipped; the second marks them.
-    void fillSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
-    void markedSpan(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb c);
-
-    // Per tile: kDrawn, drawn on since the ground was laid; kChanged, changed
-    // since the changes were last taken.
-    // kCleared: the ground was laid back over part of it since the changes
-    // were last taken.
-    // kOwed: part of it was taken as changed and not yet copied out.
-    enum : std::uint8_t { kDrawn = 1, kChanged = 2, kCleared = 4, kOwed = 8 };
-    std::vector<std::uint8_t> tiles_;
-    // Per drawn tile, the box of its pixels drawn on since the ground was
-    // laid, in the tile's own coordinates (0 .. kTile - 1, both ends in): the
-    // ground goes back over that box only. A tile crossed by one line needs a
-    // column or a row of it, not all of its rows.
-    struct TileBox {
-        std::uint8_t x0, y0, x1, y1;
-        // Grows to take in x0..x1 by y0..y1; a box not yet in use becomes that.
-        void grow(bool inUse, int ax0, int ay0, int ax1, int ay1);
-        void grow(bool inUse, const TileBox &b) { grow(inUse, b.x0, b.y0, b.x1, b.y1); }
-        int area() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-    };
-    std::vector<TileBox> boxes_;
-    // Per cleared tile, the box the ground was laid back over since the
-    // changes were last taken. With the drawn box it covers every pixel of
-    // the tile changed since: what the paint box copies of it.
-    std::vector<TileBox> clearedBoxes_;
-    // Per owed tile, the box of its pixels not yet copied out.
-    std::vector<TileBox> owedBoxes_;
-    bool owesAll_ = false;
-    // The pixels the owed boxes hold; none when nothing is owed.
-    std::int64_t owedArea_ = 0;
-    int tilesW_ = 0, tilesH_ = 0;
-    bool changes_ = false;
-    // The colours of the last rectangle laid over the whole image, while every
-    // pixel not in a drawn tile still shows it.
-    bool groundValid_ = false;
-    QRgb groundPen_ = 0, groundBrush_ = 0;
-    QRgb newImageRgb_ = 0xffffffffu;
-    bool fullWork_ = false;
-    CanvasShadow shadow_;
-
-    // Marks the tiles of pixels x0..x1 by y0..y1 (inclusive, inside the image).
-    void mark(int x0, int y0, int x1, int y1);
-    void markAll(std::uint8_t bits);
-    // rectangle() without the shadow; true when it laid the ground over the
-    // whole image and nothing is drawn on it yet.
-    bool rectangleHere(int x1, int y1, int x2, int y2);
-    // Lays the ground again over the drawn tiles only, and with `withLines`
-    // the ground's lines too, where they were drawn over.
-    void relayGround(bool withLines);
-    // The ground's pixels where the image's ring is (the pen's) or not (the
-    // brush's), before any line.
-    QRgb plainGround(int x, int y) const
-    {
-        return x == 0 || y == 0 || x == w_ - 1 || y == h_ - 1 ? groundPen_ : groundBrush_;
-    }
-    // The image's coordinates of tile t's top left pixel.
-    std::pair<int, int> tileOrigin(std::size_t t) const
-    {
-        return {int(t % std::size_t(tilesW_)) << kTileShift, int(t / std::size_t(tilesW_)) << kTileShift};
-    }
-    // The ground's lines drawn just now on a ground with nothing else on it
-    // become part of it: their pixels are kept, and their tiles count as
-    // cleared, not drawn.
-    void adoptLines();
-    // The ground's lines are taken off again: their pixels are given the
-    // plain ground's colours.
-    void dropLines();
-    // The ground has no lines any more; no pixel is touched.
-    void forgetLines();
-
-    // The lines the ground was last laid with; once they came again, they are
-    // part of it (linesKept_), and the pixels they left are kept tile by tile
-    // (those of tile t from linePixelsFrom_[t] to linePixelsFrom_[t + 1]):
-    // only those that differ from the plain ground.
-    struct LinePixel {
-        std::uint8_t x, y; // in the tile
-        QRgb c;
-    };
-    std::vector<Sketch::Line> groundLines_;
-    bool linesKept_ = false;
-    std::vector<LinePixel> linePixels_;
-    std::vector<std::uint32_t> linePixelsFrom_;
-
-    // takeChanged's working lists, kept so that a frame allocates none.
-    std::vector<QRect> changedRects_, runs_, prevRuns_;
-    std::vector<int> owedRow_;
+    Raster raster_;
+    Ground ground_;
 };

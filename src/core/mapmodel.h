@@ -13,7 +13,7 @@
 namespace core {
 
 // A pixel coordinate for a world value that has none (a NaN); the canvas draws
-// nothing to or from it. Equal to the canvas's kNoPixel.
+// nothing to or from it.
 inline constexpr int kNoPixel = INT32_MIN;
 
 // Rounds a real to the nearest pixel, halves to even. Pixels are 16-bit: a

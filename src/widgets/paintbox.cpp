@@ -24,9 +24,18 @@ const QEvent::Type kRunPaint = static_cast<QEvent::Type>(QEvent::registerEventTy
 // to Qt's repaint once the drawing is over. It comes before Qt's own repaint
 // request, which is posted at a lower priority, so a frame is painted once.
 const QEvent::Type kTakeChanges = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+std::function<std::unique_ptr<Canvas>()> &canvasMaker()
+{
+    static std::function<std::unique_ptr<Canvas>()> make;
+    return make;
+}
 } // namespace
 
-PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
+void PaintBox::setCanvasMaker(std::function<std::unique_ptr<Canvas>()> make) { canvasMaker() = std::move(make); }
+
+PaintBox::PaintBox(QWidget *parent)
+    : QWidget(parent), canvas_(canvasMaker() ? canvasMaker()() : std::make_unique<Canvas>())
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,9 +43,15 @@ PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
 
 Canvas &PaintBox::canvas()
 {
-    canvas_.resize(width(), height());
+    fitCanvas();
     postChanges();
-    return canvas_;
+    return *canvas_;
+}
+
+void PaintBox::fitCanvas()
+{
+    if (canvas_->resize(width(), height()))
+        copy_.newCanvas(canvas_->width(), canvas_->height());
 }
 
 void PaintBox::postChanges()
@@ -79,9 +94,9 @@ bool PaintBox::event(QEvent *event)
     }
     if (event->type() == kTakeChanges) {
         changesPosted_ = false;
-        const QRegion changed = canvas_.takeChanged();
+        const QRegion changed = canvas_->takeChanged();
         if (!changed.isEmpty()) {
-            owedRegion_ += changed;
+            copy_.owe(*canvas_, changed);
             update(changed);
         }
         return true;
@@ -160,20 +175,20 @@ bool othersOver(const QWidget *box)
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    canvas_.resize(width(), height());
+    fitCanvas();
     const QRegion &asked = event->region();
     QPoint offset;
-    QImage *to = plainTarget(p, canvas_.image(), offset);
+    QImage *to = plainTarget(p, canvas_->image(), offset);
     auto copyAll = [&](const QRegion &region) {
         if (to) {
-            copyRows(*to, offset, canvas_.image(), region);
+            copyRows(*to, offset, canvas_->image(), region);
             return;
         }
         // Anything else (a grab into a pixmap, a scaled screen): rectangle
         // by rectangle, each under its own clip.
         for (const QRect &r : region) {
             p.setClipRect(r);
-            p.drawImage(r.topLeft(), canvas_.image(), r);
+            p.drawImage(r.topLeft(), canvas_->image(), r);
         }
     };
     // A grab or a render elsewhere takes all it asks for, and leaves what the
@@ -183,43 +198,19 @@ void PaintBox::paintEvent(QPaintEvent *event)
         copyAll(asked);
         return;
     }
-    const QRegion owed = std::exchange(owedRegion_, QRegion());
-    // The backing store still holds the canvas as the last paint left it, but
-    // for what the canvas owes it since: then only the owed pixels move, not
-    // the whole of the rectangles Qt was asked to repaint. The rest of what
-    // Qt repaints, for reasons of its own, is copied in full.
-    // A canvas of a new size owes all of itself.
-    const bool sameTarget = to && inSync_ && to->constBits() == syncedBits_ && to->size() == syncedSize_ &&
-                            offset == syncedOffset_ && !canvas_.owesAll() && !othersOver(this);
-    const bool owedAsked = (owed - asked).isEmpty();
-    // Where the boxes fill most of the rectangles (a sweep's dense columns),
-    // the rectangles' long rows cost less than the walk over the boxes.
-    qint64 owedRects = 0;
-    for (const QRect &r : owed)
-        owedRects += qint64(r.width()) * r.height();
-    if (sameTarget && owedAsked && 5 * canvas_.owedArea() < 4 * owedRects) {
-        canvas_.copyOwed(*to, offset);
-        copyAll(asked - owed);
-    } else {
-        canvas_.dropOwed();
-        copyAll(asked);
-    }
-    inSync_ = to && ((sameTarget && owedAsked) || (QRegion(rect()) - asked).isEmpty());
-    syncedBits_ = to ? to->constBits() : nullptr;
-    syncedSize_ = to ? to->size() : QSize();
-    syncedOffset_ = offset;
+    copyAll(copy_.paint(*canvas_, to, offset, asked, othersOver(this)));
 }
 
 void PaintBox::resizeEvent(QResizeEvent *)
 {
-    canvas_.resize(width(), height());
+    fitCanvas();
     requestRepaint();
 }
 
 void PaintBox::showEvent(QShowEvent *)
 {
     // While hidden, whatever lies below may have been painted where the box is.
-    inSync_ = false;
+    copy_.lostSync();
     // Restoring a minimized window repaints it, and one of a new size has a
     // new backing store: watch the window for both.
     if (watchedWindow_ != window()) {
@@ -236,7 +227,7 @@ bool PaintBox::eventFilter(QObject *watched, QEvent *event)
     // A window of a new size gets a new backing store, whose pixels are not
     // those the box left in the old one.
     if (watched == watchedWindow_ && event->type() == QEvent::Resize)
-        inSync_ = false;
+        copy_.lostSync();
     if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
         auto *e = static_cast<QWindowStateChangeEvent *>(event);
         if ((e->oldState() & Qt::WindowMinimized) && !(window()->windowState() & Qt::WindowMinimized))

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "canvas/canvas.h"
+#include "widgets/screencopy.h"
 
 class PaintBox : public QWidget {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     Canvas &canvas();
     // The colour of the box between a change of its size and the paint
     // handler's drawing (white unless set).
-    void setNewImageColor(Color c) { canvas_.setNewImageColor(c); }
+    void setNewImageColor(Color c) { canvas_->setNewImageColor(c); }
 
     // As if the box had been uncovered: its paint handler runs soon, once.
     void requestRepaint();
@@ -31,6 +33,10 @@ public:
     bool repaintPending() const { return pending_; }
     // The pointer's position in the mouse event being handled (16-bit).
     QPoint mousePos() const { return mouse_; }
+
+    // Tests: every paint box made from now on draws on a canvas that `make`
+    // makes (none: a plain Canvas).
+    static void setCanvasMaker(std::function<std::unique_ptr<Canvas>()> make);
 
     std::function<void()> onPaint;
     std::function<void()> onClick;
@@ -52,10 +58,12 @@ protected:
 
 private:
     void runPaintHandler();
+    // The canvas at the box's size; a new image is owed in full.
+    void fitCanvas();
     void postChanges();
     void setMousePos(QMouseEvent *event);
     void endLostPresses(QMouseEvent *event, Qt::MouseButtons stillHeld);
-    Canvas canvas_;
+    std::unique_ptr<Canvas> canvas_;
     bool pending_ = false;
     bool changesPosted_ = false;
     QPoint mouse_;
@@ -63,12 +71,5 @@ private:
     // Buttons pressed on the box whose release it has not had yet.
     Qt::MouseButtons held_;
     QObject *watchedWindow_ = nullptr;
-    // The changed part of the canvas handed to Qt since the last paint.
-    QRegion owedRegion_;
-    // Whether the image the last paint went into (the backing store, at that
-    // offset and size) held all of the box's pixels but the owed ones after it.
-    bool inSync_ = false;
-    const uchar *syncedBits_ = nullptr;
-    QSize syncedSize_;
-    QPoint syncedOffset_;
+    ScreenCopy copy_;
 };
