@@ -165,8 +165,9 @@ public:
     // The double k units of the last place away from v.
     static double step(double v, int k)
     {
-        const auto b = std::bit_cast<std::int64_t>(v);
-        return std::bit_cast<double>(b + k);
+        // In unsigned arithmetic: past the largest bits it wraps, to a NaN or another sign.
+        const auto b = std::bit_cast<std::uint64_t>(v);
+        return std::bit_cast<double>(b + static_cast<std::uint64_t>(static_cast<std::int64_t>(k)));
     }
     int small(int n) { return int(rng_() % std::uint64_t(n)); }
 
