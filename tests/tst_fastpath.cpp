@@ -238,7 +238,8 @@ struct Kernel {
 std::vector<Kernel> kernels()
 {
     std::vector<Kernel> ks;
-    for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"}})
+    for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"},
+                            Kernel{core::LaneKernel::Scalar, "scalar"}})
         if (core::laneKernelSupported(k.k))
             ks.push_back(k);
     return ks;

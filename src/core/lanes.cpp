@@ -35,6 +35,16 @@ constexpr int kRegisterBytes = 16;
 } // namespace
 } // namespace base
 
+// The same kernel with one double a register: what a processor without a
+// vector unit runs, compiled lane by lane. Chosen only by tests, which hold
+// it to the same answers.
+namespace scalar {
+namespace {
+constexpr int kRegisterBytes = 8;
+#include "core/lanes_kernel.inc"
+} // namespace
+} // namespace scalar
+
 // On x86-64, the same kernel once more for processors with AVX2, chosen at
 // start. Only the functions of this kernel get AVX2; FMA is never enabled,
 // so no multiply-add can be fused in them.
@@ -70,6 +80,7 @@ struct Kernels {
     void (*plot)(SweepLanes &, int, const SweepRowsOf &, std::uint8_t *);
 };
 constexpr Kernels kBase{base::classifyMany, base::sweepSkip, base::sweepPlot};
+constexpr Kernels kScalar{scalar::classifyMany, scalar::sweepSkip, scalar::sweepPlot};
 #if defined(TAVRON_LANES_AVX2)
 constexpr Kernels kAvx2{avx2::classifyMany, avx2::sweepSkip, avx2::sweepPlot};
 
@@ -90,6 +101,8 @@ LaneKernel g_kernel = widest();
 
 const Kernels &kernels()
 {
+    if (g_kernel == LaneKernel::Scalar)
+        return kScalar;
 #if defined(TAVRON_LANES_AVX2)
     if (g_kernel == LaneKernel::Avx2)
         return kAvx2;
@@ -99,7 +112,7 @@ const Kernels &kernels()
 
 } // namespace
 
-bool laneKernelSupported(LaneKernel k) { return k == LaneKernel::Base || hasAvx2(); }
+bool laneKernelSupported(LaneKernel k) { return k != LaneKernel::Avx2 || hasAvx2(); }
 
 LaneKernel laneKernel() { return g_kernel; }
 
