@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/classify.h"
+#include "core/extended.h"
 #include "core/mapmodel.h"
 
 namespace {
@@ -205,15 +206,19 @@ void TstCore::classifyFixtures()
 {
     // Orbits whose iterates differ by exactly the tolerance, as the extended
     // difference of two doubles: the return test needs less than it, the
-    // verification passes it.
-    const long double eps = core::kCycleTolerance;
+    // verification passes it. The tolerance is 0.001 less 0x1.8ap-66, and the
+    // 80-bit value before it one unit of 2^-73 less.
+    using core::Extended;
+    const Extended eps = Extended(0.001) - Extended(0x1.8ap-66);
+    const Extended belowEps = Extended(0.001) - Extended(0x1.8cp-66);
+    const auto diff = [](double a, double b) { return Extended(a) - Extended(b); };
 
     // x(1) - x(0) is exactly -eps and x(2) is back within eps of x(0): the
     // search must skip p = 1 and find 2 (taking p = 1 would give period 1).
     {
         const double a = -0x1.e8fdab71e8d28p-42, x0 = 0x1.0624dd2f1a22bp-10;
         const double x1 = core::logistic(a, x0);
-        QVERIFY(static_cast<long double>(x1) - x0 == -eps);
+        QVERIFY(diff(x1, x0) == -eps);
         QCOMPARE(core::classifyOrbit(a, x0, 0), 2);
     }
     // x(1) - x(0) one extended unit inside eps, while the same difference in
@@ -221,8 +226,8 @@ void TstCore::classifyFixtures()
     {
         const double a = -0x1.e8fda39fe84f5p-42, x0 = 0x1.0624dd2f1a22bp-10;
         const double x1 = core::logistic(a, x0);
-        QVERIFY(static_cast<long double>(x1) - x0 == -std::nextafter(eps, 0.0L));
-        QVERIFY(std::fabs(x1 - x0) > eps);
+        QVERIFY(diff(x1, x0) == -belowEps);
+        QVERIFY(Extended(std::fabs(x1 - x0)) > eps);
         QCOMPARE(core::classifyOrbit(a, x0, 0), 1);
     }
     // q = 1, and x(10) - x(9), compared in the tenth pass, is exactly -eps:
@@ -232,8 +237,8 @@ void TstCore::classifyFixtures()
         double x[11] = {x0};
         for (int i = 1; i <= 10; ++i)
             x[i] = core::logistic(a, x[i - 1]);
-        QVERIFY(std::fabs(static_cast<long double>(x[10]) - x[9]) == eps);
-        QVERIFY(std::fabs(static_cast<long double>(x[1]) - x[0]) < eps);
+        QVERIFY(abs(diff(x[10], x[9])) == eps);
+        QVERIFY(abs(diff(x[1], x[0])) < eps);
         QCOMPARE(core::classifyOrbit(a, x0, 0), 1);
     }
 }

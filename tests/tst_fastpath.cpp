@@ -22,6 +22,7 @@
 
 #include "canvas/canvas.h"
 #include "core/classify.h"
+#include "core/extended.h"
 #include "core/lanes.h"
 #include "core/mapmodel.h"
 #include "core/sweep.h"
@@ -45,13 +46,29 @@ double refF(double a, double x)
     return (a * x) * (1.0 - x);
 }
 
+// The tolerance test: by the x87 where long double is its format, else by
+// the program's own exact form of it (held to the x87 by tst_x87).
+bool refWithin(double a, double b)
+{
+    if constexpr (std::numeric_limits<long double>::digits == 64)
+        return std::fabs(static_cast<long double>(a) - static_cast<long double>(b)) < 0.001L;
+    else
+        return core::withinTolerance(a, b);
+}
+bool refBeyond(double a, double b)
+{
+    if constexpr (std::numeric_limits<long double>::digits == 64)
+        return std::fabs(static_cast<long double>(a) - static_cast<long double>(b)) > 0.001L;
+    else
+        return core::beyondTolerance(a, b);
+}
+
 // Transient, search, then ten passes over the window in place, the source of
 // window[r] found by (r + q - 1) mod q.
 int refClassify(double a, double x, int transientSteps)
 {
     for (int i = 0; i < transientSteps; ++i)
         x = refF(a, x);
-    const long double eps = 0.001L;
     double window[71];
     window[0] = x;
     int p = 0;
@@ -60,7 +77,7 @@ int refClassify(double a, double x, int transientSteps)
         window[p] = refF(a, window[p - 1]);
         if (p >= 70)
             break;
-        if (std::fabs(static_cast<long double>(window[p]) - static_cast<long double>(window[0])) < eps)
+        if (refWithin(window[p], window[0]))
             break;
     }
     const int q = p;
@@ -70,7 +87,7 @@ int refClassify(double a, double x, int transientSteps)
             const double old = window[r];
             window[r] = refF(a, window[(r + q - 1) % q]);
             if (!mismatch)
-                mismatch = std::fabs(static_cast<long double>(window[r]) - static_cast<long double>(old)) > eps;
+                mismatch = refBeyond(window[r], old);
         }
     return mismatch ? 0 : q;
 }
@@ -221,7 +238,8 @@ struct Kernel {
 std::vector<Kernel> kernels()
 {
     std::vector<Kernel> ks;
-    for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"}})
+    for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"},
+                            Kernel{core::LaneKernel::Scalar, "scalar"}})
         if (core::laneKernelSupported(k.k))
             ks.push_back(k);
     return ks;

@@ -2,6 +2,7 @@
 
 #include "Bifurc.h"
 #include "application.h"
+#include "core/extended.h"
 #include "core/numtext.h"
 #include "plot/plots.h"
 #include "textbuffers.h"
@@ -515,7 +516,8 @@ void TMainForm::MakeProportionalClick(QObject *)
     // Far bounds overflow the product though not the edge: the formula allows
     // the wider intermediate.
     if (!std::isfinite(y))
-        y = core::keptAsDouble(MinY + (static_cast<long double>(MaxX) - MinX) * h / w);
+        y = (core::Extended(MinY) + (core::Extended(MaxX) - core::Extended(MinX)) * core::Extended(h) / core::Extended(w))
+                .keptAsDouble();
     // An edge that no text can hold is not written.
     const std::string t = numtext::general(y, 5);
     double back;

@@ -1,16 +1,16 @@
 #include "core/classify.h"
 
+#include "core/extended.h"
 #include "core/mapmodel.h"
 
-#include <cmath>
 
 namespace core {
 
 namespace {
 
 // Out of line so that the orbit stays in a register: inlined into the
-// classification, GCC keeps x in the stack slot that the 80-bit comparisons
-// load it from, and every step then waits for a store and a load.
+// classification, GCC kept x in the stack slot that the x87's comparisons
+// loaded it from, and every step then waited for a store and a load.
 [[gnu::noinline]] double skipTransient(double a, double x, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -29,7 +29,7 @@ int classifyOrbit(double a, double x, std::int16_t transientSteps)
 
     double window[kMaxPeriod + 1];
     window[0] = cur;
-    const long double start = cur;
+    const double start = cur;
     int p = 0;
     for (;;) {
         ++p;
@@ -37,7 +37,7 @@ int classifyOrbit(double a, double x, std::int16_t transientSteps)
         window[p] = cur;
         if (p >= kMaxPeriod)
             break;
-        if (std::fabs(static_cast<long double>(cur) - start) < kCycleTolerance)
+        if (withinTolerance(cur, start))
             break;
     }
     const int q = p;
@@ -56,7 +56,7 @@ int classifyOrbit(double a, double x, std::int16_t transientSteps)
             const double old = window[r];
             cur = logistic(a, cur);
             window[r] = cur;
-            if (std::fabs(static_cast<long double>(cur) - old) > kCycleTolerance) {
+            if (beyondTolerance(cur, old)) {
                 mismatch = true;
                 break;
             }

@@ -9,7 +9,9 @@ namespace core {
 inline constexpr int kMaxPeriod = 70;
 
 // Tolerance of the cycle test, in 80-bit extended precision: differences of
-// doubles are formed and compared at that precision.
+// doubles are formed and compared at that precision, by withinTolerance and
+// beyondTolerance (core/extended.h) on every processor. This constant is
+// that value only where long double is the x87's format (x86).
 inline constexpr long double kCycleTolerance = 0.001L;
 
 // Skips transientSteps iterates (none when 0 or below), looks for the first of

@@ -1,6 +1,7 @@
 #include "core/lanes.h"
 
 #include "core/classify.h"
+#include "core/extended.h"
 
 #include <bit>
 #include <cmath>
@@ -12,28 +13,12 @@ namespace core {
 
 namespace {
 
-// The doubles either side of the 80-bit tolerance. A double difference d of
-// two doubles is the exact difference rounded to 53 bits, the extended one the
-// same rounded to 64 bits, and rounding keeps order: d < kBelowTolerance
-// means the exact difference, and so the extended one, is below the tolerance
-// too; d > kAboveTolerance means both are above. Only a d between the two,
-// these bounds included, needs the extended comparison.
-constexpr std::uint64_t kToleranceBits = std::bit_cast<std::uint64_t>(0.001);
-constexpr bool kDoubleAbove = static_cast<long double>(0.001) > kCycleTolerance;
-constexpr double kBelowTolerance = kDoubleAbove ? std::bit_cast<double>(kToleranceBits - 1) : 0.001;
-constexpr double kAboveTolerance = kDoubleAbove ? 0.001 : std::bit_cast<double>(kToleranceBits + 1);
-static_assert(kBelowTolerance < kCycleTolerance && kAboveTolerance > kCycleTolerance);
+// The kernels' vector test compares double differences with the doubles
+// either side of the tolerance (see core/extended.h); only a difference
+// between them needs withinTolerance's or beyondTolerance's exact test.
+constexpr double kBelowTolerance = tolerance::kBelow;
+constexpr double kAboveTolerance = tolerance::kAbove;
 static_assert(std::bit_cast<std::uint64_t>(kAboveTolerance) - std::bit_cast<std::uint64_t>(kBelowTolerance) == 1);
-
-// classifyOrbit's two comparisons, in extended precision.
-inline bool withinTolerance(double v, double ref)
-{
-    return std::fabs(static_cast<long double>(v) - static_cast<long double>(ref)) < kCycleTolerance;
-}
-inline bool beyondTolerance(double v, double ref)
-{
-    return std::fabs(static_cast<long double>(v) - ref) > kCycleTolerance;
-}
 
 } // namespace
 
@@ -49,6 +34,16 @@ constexpr int kRegisterBytes = 16;
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace base
+
+// The same kernel with one double a register: what a processor without a
+// vector unit runs, compiled lane by lane. Chosen only by tests, which hold
+// it to the same answers.
+namespace scalar {
+namespace {
+constexpr int kRegisterBytes = 8;
+#include "core/lanes_kernel.inc"
+} // namespace
+} // namespace scalar
 
 // On x86-64, the same kernel once more for processors with AVX2, chosen at
 // start. Only the functions of this kernel get AVX2; FMA is never enabled,
@@ -85,6 +80,7 @@ struct Kernels {
     void (*plot)(SweepLanes &, int, const SweepRowsOf &, std::uint8_t *);
 };
 constexpr Kernels kBase{base::classifyMany, base::sweepSkip, base::sweepPlot};
+constexpr Kernels kScalar{scalar::classifyMany, scalar::sweepSkip, scalar::sweepPlot};
 #if defined(TAVRON_LANES_AVX2)
 constexpr Kernels kAvx2{avx2::classifyMany, avx2::sweepSkip, avx2::sweepPlot};
 
@@ -105,6 +101,8 @@ LaneKernel g_kernel = widest();
 
 const Kernels &kernels()
 {
+    if (g_kernel == LaneKernel::Scalar)
+        return kScalar;
 #if defined(TAVRON_LANES_AVX2)
     if (g_kernel == LaneKernel::Avx2)
         return kAvx2;
@@ -114,7 +112,7 @@ const Kernels &kernels()
 
 } // namespace
 
-bool laneKernelSupported(LaneKernel k) { return k == LaneKernel::Base || hasAvx2(); }
+bool laneKernelSupported(LaneKernel k) { return k != LaneKernel::Avx2 || hasAvx2(); }
 
 LaneKernel laneKernel() { return g_kernel; }
 

@@ -14,8 +14,10 @@ namespace core {
 // The kernel is one source built for the processor the program is built for
 // (Base: SSE2 on x86-64, NEON on arm64, scalar code elsewhere) and, on x86-64,
 // once more for AVX2 (FMA is never enabled, so no multiply-add can be fused),
-// chosen at start by the processor. All give the same answers.
-enum class LaneKernel { Base, Avx2 };
+// chosen at start by the processor. Scalar, one double a register as on a
+// processor without a vector unit, is there for the tests. All give the same
+// answers.
+enum class LaneKernel { Base, Avx2, Scalar };
 
 // Whether this processor can run a kernel.
 bool laneKernelSupported(LaneKernel k);

@@ -43,18 +43,6 @@ inline int toPixel(double v)
 #endif
 }
 
-// A long double result kept as a double; beyond the double range it becomes an
-// infinity rather than an undefined conversion.
-inline double keptAsDouble(long double v)
-{
-    constexpr long double kMax = std::numeric_limits<double>::max();
-    if (v > kMax)
-        return std::numeric_limits<double>::infinity();
-    if (v < -kMax)
-        return -std::numeric_limits<double>::infinity();
-    return static_cast<double>(v);
-}
-
 // The logistic map x -> A x (1 - x) with two guards: an orbit beyond 1000 in
 // magnitude is frozen where it is, and A above 4 maps everything to 0.
 inline double logistic(double a, double x)

@@ -2,6 +2,7 @@
 // value and the A of a pixel column.
 #pragma once
 
+#include "core/extended.h"
 #include "core/mapmodel.h"
 
 #include <cmath>
@@ -30,8 +31,8 @@ inline int sweepRow(double x, int height, double maxY, double minY)
 
 // The A of column x: minPar at column 0, maxPar at column `width`. A box
 // without columns has no A of its own but minPar. A range wider than a double
-// (-1E308 to 1E308) is taken in extended precision, as the formula allows, so
-// that a column inside the box still has a finite A to hand over.
+// (-1E308 to 1E308) is taken in 80-bit extended precision, as the formula
+// allows, so that a column inside the box still has a finite A to hand over.
 inline double sweepParam(int x, int width, double minPar, double maxPar)
 {
     if (width <= 0)
@@ -40,17 +41,17 @@ inline double sweepParam(int x, int width, double minPar, double maxPar)
     const double a = minPar + q * (maxPar - minPar);
     if (std::isfinite(a) || !std::isfinite(minPar) || !std::isfinite(maxPar))
         return a;
-    return keptAsDouble(minPar + q * (static_cast<long double>(maxPar) - minPar));
+    return (Extended(minPar) + Extended(q) * (Extended(maxPar) - Extended(minPar))).keptAsDouble();
 }
 
 // The change of A from one column to the next; for a range wider than a
-// double, in extended precision as above.
+// double, in 80-bit extended precision as above.
 inline double sweepStep(double minPar, double maxPar, int width)
 {
     const double step = (maxPar - minPar) / width;
     if (std::isfinite(step) || !std::isfinite(minPar) || !std::isfinite(maxPar))
         return step;
-    return keptAsDouble((static_cast<long double>(maxPar) - minPar) / width);
+    return ((Extended(maxPar) - Extended(minPar)) / Extended(width)).keptAsDouble();
 }
 
 } // namespace core
