@@ -27,10 +27,8 @@
 #include <X11/keysym.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +45,7 @@
 #include <vector>
 
 #include "floors.h"
-
-extern char **environ;
+#include "launch.h"
 
 namespace {
 
@@ -69,31 +66,9 @@ constexpr int kMainColumn = 200, kBifurcColumn = 133;
 
 pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string> &env)
 {
-    std::vector<std::string> envs;
-    for (char **e = environ; *e; ++e) {
-        const std::string s = *e;
-        bool replaced = false;
-        for (const std::string &n : env)
-            replaced |= s.compare(0, n.find('=') + 1, n, 0, n.find('=') + 1) == 0;
-        if (!replaced)
-            envs.push_back(s);
-    }
-    envs.insert(envs.end(), env.begin(), env.end());
-    std::vector<char *> argv, envp;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string &e : envs)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0)
+    const pid_t pid = spawnQuiet(args, env);
+    if (pid < 0)
         fail("cannot start " + args[0]);
-    posix_spawn_file_actions_destroy(&fa);
     return pid;
 }
 
