@@ -54,9 +54,9 @@ void fitWrapped(QLabel *l)
 
 TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
 {
+    setFont(windowFont());
     ui.setupUi(this);
 
-    setFont(windowFont());
     QFont big = windowFont();
     big.setPixelSize(13);
     big.setBold(true);

@@ -44,10 +44,12 @@ std::int32_t roundToInt32(double v)
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-
+    // The window's font before its controls: each is made with it, instead
+    // of being made with Qt's default and laid out again for this one.
     QFont base = windowFont();
     setFont(base);
+    ui.setupUi(this);
+
     base.setBold(false); // stated, so that it holds inside the bold group box
     // Children of the bold group box keep the regular window font, but for
     // the captions that are bold of their own.
