@@ -120,12 +120,18 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         if (w->layout())
             w->layout()->activate();
     FormCreate(this);
-    // Opened maximized; later openings keep whatever state the user left.
-    setWindowState(Qt::WindowMaximized);
 }
 
 void TBifurcForm::setVisible(bool visible)
 {
+    // Opened maximized; later openings keep whatever state the user left.
+    // The state is set at the first opening, not at start: on a hidden
+    // window it would make its native window then, and draw its icon, all
+    // before the main window's first frame.
+    if (visible && !opened_) {
+        opened_ = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     // A window hidden while maximized keeps the maximized geometry, and the
     // window manager takes what it is shown with as the size to restore to:
     // shown again, restoring would give the whole screen. Hand it the normal

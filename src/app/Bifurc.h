@@ -68,6 +68,7 @@ protected:
 private:
     void stepCount(QObject *sender, int delta);
     bool remapping_ = false;
+    bool opened_ = false;
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
     errors::ReportOnce sweepReports_{this};
