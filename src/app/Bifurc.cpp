@@ -4,12 +4,14 @@
 #include "application.h"
 #include "core/numtext.h"
 #include "core/sweep.h"
+#include "nativeground.h"
 #include "plot/diagram.h"
 #include "textbuffers.h"
 #include "widgets/editbox.h"
 #include "widgets/paintbox.h"
 #include "widgets/spinbutton.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -74,6 +76,7 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     box->onPaint = [this] { sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); }); };
     box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
     box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };
+    box->installEventFilter(this);
 
     // The user's own request reports a bad text even if a repaint already did.
     connect(ui.Button1, &QAbstractButton::clicked, this, [this] {
@@ -173,8 +176,40 @@ void TBifurcForm::FormHide(QObject *)
     }
 }
 
+bool TBifurcForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.BifurcD) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            groundOwed_ = true;
+        else if (event->type() == QEvent::Paint)
+            groundOwed_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBifurcForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        groundOwed_ = true;
+    QWidget::changeEvent(event);
+}
+
+void TBifurcForm::showGround()
+{
+    if (!groundOwed_ || !isVisible())
+        return;
+    // Painted now, with the box as the new size left it (its ground) and the
+    // settings column at its new place, and sent to the screen: the sweep
+    // that follows may take a second.
+    repaint();
+    flushToScreen();
+}
+
 void TBifurcForm::showEvent(QShowEvent *event)
 {
+    // The window system fills the window with the diagram's black, not
+    // white, where the program has not painted yet.
+    setNativeGround(this, plot::kSweepGround);
     QWidget::showEvent(event);
     // Only becoming visible counts as showing; a restore from the task bar
     // is a repaint. Opening the window is the user's request: a bad text is
@@ -202,7 +237,11 @@ void TBifurcForm::remap()
 
 // ---- Handlers ----
 
-void TBifurcForm::BifurcDPaint(QObject *) { DrawDiagram(); }
+void TBifurcForm::BifurcDPaint(QObject *)
+{
+    showGround();
+    DrawDiagram();
+}
 
 void TBifurcForm::Button1Click(QObject *) { DrawDiagram(); }
 
