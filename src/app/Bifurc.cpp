@@ -12,6 +12,7 @@
 #include "widgets/spinbutton.h"
 
 #include <QEvent>
+#include <QWindow>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -73,7 +74,14 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     // A box of a new size is black until the sweep that the new size queues
     // draws on it, as a cleared box is.
     box->setNewImageColor(plot::kSweepGround);
-    box->onPaint = [this] { sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); }); };
+    box->onPaint = [this] {
+        // A window not on the screen yet (just opened or restored) sweeps
+        // once it is: it shows its ground and settings first.
+        if (awaitExpose())
+            return;
+        showGround();
+        sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); });
+    };
     box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
     box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };
     box->installEventFilter(this);
@@ -183,6 +191,11 @@ bool TBifurcForm::eventFilter(QObject *watched, QEvent *event)
             groundOwed_ = true;
         else if (event->type() == QEvent::Paint)
             groundOwed_ = false;
+    } else if (event->type() == QEvent::Expose && sweepAwaitsExpose_ && watched == windowHandle() &&
+               windowHandle()->isExposed()) {
+        // Qt paints the exposed window at once; the sweep comes after.
+        sweepAwaitsExpose_ = false;
+        ui.BifurcD->requestRepaint();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -194,14 +207,24 @@ void TBifurcForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+bool TBifurcForm::awaitExpose()
+{
+    QWindow *w = windowHandle();
+    if (!groundOwed_ || !isVisible() || !w || w->isExposed())
+        return false;
+    sweepAwaitsExpose_ = true;
+    w->installEventFilter(this);
+    return true;
+}
+
 void TBifurcForm::showGround()
 {
-    if (!groundOwed_ || !isVisible())
-        return;
     // Painted now, with the box as the new size left it (its ground) and the
-    // settings column at its new place, and sent to the screen: the sweep
-    // that follows may take a second.
-    repaint();
+    // settings column at its new place, unless Qt has painted since; and in
+    // either case sent to the screen, where Qt would send it only once the
+    // sweep that follows, which may take a second, is over.
+    if (groundOwed_ && isVisible())
+        repaint();
     flushToScreen();
 }
 
@@ -237,11 +260,7 @@ void TBifurcForm::remap()
 
 // ---- Handlers ----
 
-void TBifurcForm::BifurcDPaint(QObject *)
-{
-    showGround();
-    DrawDiagram();
-}
+void TBifurcForm::BifurcDPaint(QObject *) { DrawDiagram(); }
 
 void TBifurcForm::Button1Click(QObject *) { DrawDiagram(); }
 

@@ -74,6 +74,9 @@ private:
     // The box got a new size, was shown or its window changed state, and has
     // not been painted since: the screen may not show its ground yet.
     bool groundOwed_ = false;
+    // Its paint handler waits for the window to be exposed.
+    bool sweepAwaitsExpose_ = false;
+    bool awaitExpose();
     void showGround();
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
