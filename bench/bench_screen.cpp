@@ -26,7 +26,6 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -70,25 +69,6 @@ pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string>
     if (pid < 0)
         fail("cannot start " + args[0]);
     return pid;
-}
-
-// Processor time of every thread of a process, in ms (schedstat: ns on a core).
-double cpuMs(pid_t pid)
-{
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream f(dir + "/" + e->d_name + "/schedstat");
-            double ns = 0;
-            if (f >> ns)
-                total += ns / 1e6;
-        }
-        closedir(d);
-    }
-    return total;
 }
 
 struct Sample {
@@ -474,17 +454,6 @@ void record(const std::string &name, double v)
 {
     if (v >= 0)
         g_samples[name].push_back(v);
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const double pos = p * double(v.size() - 1);
-    const std::size_t i = std::size_t(pos);
-    const double f = pos - double(i);
-    return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
 }
 
 // ---- The scenarios ----

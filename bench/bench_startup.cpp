@@ -27,7 +27,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -67,24 +66,6 @@ int g_reps = 15;
 // Windows of a process that ended may be gone before this client asks about
 // them: such errors are expected and ignored.
 int ignoreErrors(Display *, XErrorEvent *) { return 0; }
-
-double cpuMs(pid_t pid)
-{
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream f(dir + "/" + e->d_name + "/schedstat");
-            double ns = 0;
-            if (f >> ns)
-                total += ns / 1e6;
-        }
-        closedir(d);
-    }
-    return total;
-}
 
 // VmRSS of a process, in MB (10^6 bytes).
 double residentMb(pid_t pid)
@@ -242,17 +223,6 @@ private:
     int damageBase_ = 0;
     Atom pidAtom_ = 0;
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const double pos = p * double(v.size() - 1);
-    const std::size_t i = std::size_t(pos);
-    const double f = pos - double(i);
-    return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
-}
 
 // Every sample: [screen][program][measure].
 std::map<std::string, std::map<std::string, std::map<std::string, std::vector<double>>>> g_samples;

@@ -1,5 +1,9 @@
 #include "launch.h"
 
+#include <algorithm>
+#include <fstream>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 
@@ -32,4 +36,33 @@ pid_t spawnQuiet(const std::vector<std::string> &args, const std::vector<std::st
     const bool ok = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&fa);
     return ok ? pid : -1;
+}
+
+double cpuMs(pid_t pid)
+{
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+            double ns = 0;
+            if (f >> ns)
+                total += ns / 1e6;
+        }
+        closedir(d);
+    }
+    return total;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const double pos = p * double(v.size() - 1);
+    const std::size_t i = std::size_t(pos);
+    const double f = pos - double(i);
+    return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
 }
