@@ -96,10 +96,9 @@ done
 
 # Photographs the screen until the diagram's yellow shows in the box of the
 # window at its place ("X Y W H") right of the old width, at most 10 s, and
-# checks every picture;
-# at least $3 pictures must come before the yellow.
+# checks every picture; leaves their number in $pictures.
 watch() {
-    name=$1 least=$3
+    name=$1
     set -- $2
     # The box: all but the 133 columns of the settings at the right, less a
     # margin of 2 for the window's edge.
@@ -123,8 +122,7 @@ watch() {
         convert "$tmp/shot-$n.miff" "$shots/e2e-nowhite-$name.png"
         fail "$name: no yellow diagram in the box within 10 s ($shots/e2e-nowhite-$name.png)"
     fi
-    # Fewer pictures than that: the sweep was not the slow one this case needs.
-    [ $n -ge "$least" ] || fail "$name: the sweep took only $elapsed ms ($n pictures)"
+    pictures=$n
     worst=1 worst_white=-1
     for k in $(seq 1 $n); do
         white=$(awk '/#FFFFFF/ {sub(":", "", $1); print $1}' "$tmp/colours-$k")
@@ -141,10 +139,22 @@ watch() {
     echo "$name: $n pictures in $elapsed ms, no white in the box"
 }
 
-# Resized in one step: the sweep of the new size draws on a black box.
-xdotool windowsize "$bif" 1500 940
-at_place "$bif" "1500 940 IsViewable" || fail "the diagram window did not grow: $(place "$bif")"
-watch resize "$(place "$bif")" 2
+# Resized in one step: the sweep of the new size draws on a black box. The
+# first picture must come before the sweep's end, or it tells nothing: up to
+# three tries.
+for try in 1 2 3; do
+    if [ "$try" -gt 1 ]; then
+        xdotool windowsize "$bif" 900 600
+        until_true has_place "$bif" "900 600 IsViewable" || fail "the diagram window did not shrink back"
+        sleep 1.5
+    fi
+    xdotool windowsize "$bif" 1500 940
+    at_place "$bif" "1500 940 IsViewable" || fail "the diagram window did not grow: $(place "$bif")"
+    watch resize "$(place "$bif")"
+    [ "$pictures" -ge 2 ] && break
+    echo "resize: the sweep was over by the first picture (try $try)"
+done
+[ "$pictures" -ge 2 ] || fail "resize: the sweep was over by the first picture in three tries: is it the slow one?"
 sleep 0.5
 
 # Minimized, then brought back by the main window's button.
@@ -153,7 +163,7 @@ until_true sh -c "xwininfo -id $bif | grep -q IsUnMapped" || fail "the diagram w
 sleep 0.5
 open_diagram
 at_place "$bif" "1500 940 IsViewable" || fail "the diagram window did not come back: $(place "$bif")"
-watch restore "$(place "$bif")" 1
+watch restore "$(place "$bif")"
 sleep 0.5
 
 # Hidden by a double click in the box (A goes back to the main window), then
@@ -165,6 +175,6 @@ sleep 0.5
 open_diagram
 until_true diagram_shown || fail "the diagram window did not open again"
 bif=$(visible_diagram)
-watch open "$(place "$bif")" 1
+watch open "$(place "$bif")"
 
 echo "PASS: resized, restored and opened again, the box showed no white before its picture (screenshots in $shots)"
