@@ -4,12 +4,15 @@
 #include "application.h"
 #include "core/numtext.h"
 #include "core/sweep.h"
+#include "nativeground.h"
 #include "plot/diagram.h"
 #include "textbuffers.h"
 #include "widgets/editbox.h"
 #include "widgets/paintbox.h"
 #include "widgets/spinbutton.h"
 
+#include <QEvent>
+#include <QWindow>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -54,9 +57,9 @@ void fitWrapped(QLabel *l)
 
 TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
 {
+    setFont(windowFont());
     ui.setupUi(this);
 
-    setFont(windowFont());
     QFont big = windowFont();
     big.setPixelSize(13);
     big.setBold(true);
@@ -71,9 +74,17 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     // A box of a new size is black until the sweep that the new size queues
     // draws on it, as a cleared box is.
     box->setNewImageColor(plot::kSweepGround);
-    box->onPaint = [this] { sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); }); };
+    box->onPaint = [this] {
+        // A window not on the screen yet (just opened or restored) sweeps
+        // once it is: it shows its ground and settings first.
+        if (awaitExpose())
+            return;
+        showGround();
+        sweepReports_.run([this] { BifurcDPaint(ui.BifurcD); });
+    };
     box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
     box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };
+    box->installEventFilter(this);
 
     // The user's own request reports a bad text even if a repaint already did.
     connect(ui.Button1, &QAbstractButton::clicked, this, [this] {
@@ -120,12 +131,18 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         if (w->layout())
             w->layout()->activate();
     FormCreate(this);
-    // Opened maximized; later openings keep whatever state the user left.
-    setWindowState(Qt::WindowMaximized);
 }
 
 void TBifurcForm::setVisible(bool visible)
 {
+    // Opened maximized; later openings keep whatever state the user left.
+    // The state is set at the first opening, not at start: on a hidden
+    // window it would make its native window then, and draw its icon, all
+    // before the main window's first frame.
+    if (visible && !opened_) {
+        opened_ = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     // A window hidden while maximized keeps the maximized geometry, and the
     // window manager takes what it is shown with as the size to restore to:
     // shown again, restoring would give the whole screen. Hand it the normal
@@ -167,8 +184,55 @@ void TBifurcForm::FormHide(QObject *)
     }
 }
 
+bool TBifurcForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.BifurcD) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            groundOwed_ = true;
+        else if (event->type() == QEvent::Paint)
+            groundOwed_ = false;
+    } else if (event->type() == QEvent::Expose && sweepAwaitsExpose_ && watched == windowHandle() &&
+               windowHandle()->isExposed()) {
+        // Qt paints the exposed window at once; the sweep comes after.
+        sweepAwaitsExpose_ = false;
+        ui.BifurcD->requestRepaint();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBifurcForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        groundOwed_ = true;
+    QWidget::changeEvent(event);
+}
+
+bool TBifurcForm::awaitExpose()
+{
+    QWindow *w = windowHandle();
+    if (!groundOwed_ || !isVisible() || !w || w->isExposed())
+        return false;
+    sweepAwaitsExpose_ = true;
+    w->installEventFilter(this);
+    return true;
+}
+
+void TBifurcForm::showGround()
+{
+    // Painted now, with the box as the new size left it (its ground) and the
+    // settings column at its new place, unless Qt has painted since; and in
+    // either case sent to the screen, where Qt would send it only once the
+    // sweep that follows, which may take a second, is over.
+    if (groundOwed_ && isVisible())
+        repaint();
+    flushToScreen();
+}
+
 void TBifurcForm::showEvent(QShowEvent *event)
 {
+    // The window system fills the window with the diagram's black, not
+    // white, where the program has not painted yet.
+    setNativeGround(this, plot::kSweepGround);
     QWidget::showEvent(event);
     // Only becoming visible counts as showing; a restore from the task bar
     // is a repaint. Opening the window is the user's request: a bad text is

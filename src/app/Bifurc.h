@@ -62,12 +62,22 @@ public:
     void remap();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void stepCount(QObject *sender, int delta);
     bool remapping_ = false;
+    bool opened_ = false;
+    // The box got a new size, was shown or its window changed state, and has
+    // not been painted since: the screen may not show its ground yet.
+    bool groundOwed_ = false;
+    // Its paint handler waits for the window to be exposed.
+    bool sweepAwaitsExpose_ = false;
+    bool awaitExpose();
+    void showGround();
     // Every sweep reports through this one, so that a bad text a repaint
     // meets again is not reported again.
     errors::ReportOnce sweepReports_{this};

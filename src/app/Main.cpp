@@ -45,10 +45,12 @@ std::int32_t roundToInt32(double v)
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-
+    // The window's font before its controls: each is made with it, instead
+    // of being made with Qt's default and laid out again for this one.
     QFont base = windowFont();
     setFont(base);
+    ui.setupUi(this);
+
     base.setBold(false); // stated, so that it holds inside the bold group box
     // Children of the bold group box keep the regular window font, but for
     // the captions that are bold of their own.
@@ -68,7 +70,12 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     // A speed button takes no focus; the captions of check boxes and radio
     // buttons sit close to their boxes, as in the classic dialog look.
     ui.SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral("QCheckBox, QRadioButton { spacing: 3px; }"));
+    // The style sheet on these controls alone: on the window, it would have
+    // every control of it polished by the style sheet's style at start.
+    const QString spacing = QStringLiteral("spacing: 3px;");
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            b->setStyleSheet(spacing);
 
     PopupMenu1 = new PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
