@@ -27,9 +27,9 @@ static_assert(std::bit_cast<std::uint64_t>(kAboveTolerance) - std::bit_cast<std:
 namespace base {
 namespace {
 #if defined(__AVX__)
-constexpr int kRegisterBytes = 32;
+#define TAVRON_LANE_BYTES 32
 #else
-constexpr int kRegisterBytes = 16;
+#define TAVRON_LANE_BYTES 16
 #endif
 #include "core/lanes_kernel.inc"
 } // namespace
@@ -40,7 +40,7 @@ constexpr int kRegisterBytes = 16;
 // it to the same answers.
 namespace scalar {
 namespace {
-constexpr int kRegisterBytes = 8;
+#define TAVRON_LANE_BYTES 8
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace scalar
@@ -61,7 +61,7 @@ constexpr int kRegisterBytes = 8;
 #endif
 namespace avx2 {
 namespace {
-constexpr int kRegisterBytes = 32;
+#define TAVRON_LANE_BYTES 32
 #include "core/lanes_kernel.inc"
 } // namespace
 } // namespace avx2
