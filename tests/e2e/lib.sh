@@ -20,3 +20,25 @@ fail() {
     cat "$log"
     exit 1
 }
+
+# Writes to the file $1 openbox's stock settings with F12 bound to restoring
+# the active window; with "still" as $2, also with no animation of
+# minimizing (its frames would cover the screen meanwhile).
+openbox_settings() {
+    sed 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
+        /etc/xdg/openbox/rc.xml >"$1"
+    grep -q 'key="F12"' "$1" || fail "no openbox settings to start from"
+    [ "${2:-}" = still ] || return 0
+    sed -i 's#<animateIconify>yes</animateIconify>#<animateIconify>no</animateIconify>#' "$1"
+    grep -q '<animateIconify>no<' "$1" || fail "no openbox settings to start from"
+}
+
+# Starts openbox with the settings file $1, then the program $2 with its
+# output in $log; leaves their pids in $wm and $app.
+start_session() {
+    openbox --config-file "$1" >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    "$2" >"$log" 2>&1 &
+    app=$!
+}

@@ -26,16 +26,9 @@ wm="" app=""
 trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -rf "$log" "$wmrc" "$tmp"' EXIT
 
 # The stock window manager settings, F12 to restore the active window, and
-# no animation of minimizing (its frames would cover the screen meanwhile).
-sed -e 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
-    -e 's#<animateIconify>yes</animateIconify>#<animateIconify>no</animateIconify>#' \
-    /etc/xdg/openbox/rc.xml >"$wmrc"
-grep -q 'key="F12"' "$wmrc" && grep -q '<animateIconify>no<' "$wmrc" || fail "no openbox settings to start from"
-openbox --config-file "$wmrc" >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$bin" >"$log" 2>&1 &
-app=$!
+# no animation of minimizing.
+openbox_settings "$wmrc" still
+start_session "$wmrc" "$bin"
 wid=$(main_window $app) || fail "no main window"
 sleep 1
 

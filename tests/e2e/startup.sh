@@ -18,14 +18,8 @@ trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log" 
 
 
 # The stock window manager settings, and F12 to restore the active window.
-sed 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
-    /etc/xdg/openbox/rc.xml >"$wmrc"
-grep -q 'key="F12"' "$wmrc" || fail "no openbox settings to start from"
-openbox --config-file "$wmrc" >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$bin" >"$log" 2>&1 &
-app=$!
+openbox_settings "$wmrc"
+start_session "$wmrc" "$bin"
 
 # Wait for the window by its caption, at most 20 s.
 wid=$(main_window $app) || fail "no main window"
