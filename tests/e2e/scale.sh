@@ -37,21 +37,25 @@ check() {
     done
 
     # The picture has settled when the graph is drawn and two captures a
-    # moment apart agree.
+    # moment apart agree left of the settings column, where no caret blinks
+    # (captures half a blink apart would never agree there).
     shot=$shots/e2e-scale-$dpi.png
     prev=$shots/e2e-scale-$dpi-prev.png
+    cur=$shots/e2e-scale-$dpi-cur.png
     settled=""
     for _ in $(seq 1 50); do
         sleep 0.3
         import -window "$wid" "$shot"
+        convert "$shot" -crop "$(($(identify -format %w "$shot") - 200 * f))x$(identify -format %h "$shot")+0+0" \
+            +repage "$cur"
         if [ -e "$prev" ] && convert "$shot" -format %c histogram:info:- | grep -q '#0000FF' &&
-            [ "$(compare -metric AE "$prev" "$shot" null: 2>&1 || true)" = "0" ]; then
+            [ "$(compare -metric AE "$prev" "$cur" null: 2>&1 || true)" = "0" ]; then
             settled=yes
             break
         fi
-        cp "$shot" "$prev"
+        cp "$cur" "$prev"
     done
-    rm -f "$prev"
+    rm -f "$prev" "$cur"
     [ -n "$settled" ] || fail "Xft.dpi $dpi: the picture did not settle"
     w=$(identify -format %w "$shot")
     h=$(identify -format %h "$shot")
