@@ -7,7 +7,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QMouseEvent>
 
 namespace {
 
@@ -23,12 +22,6 @@ QString digest(PaintBox *box)
         .arg(img.width())
         .arg(img.height())
         .arg(QString::fromLatin1(h.result().toHex().left(16)));
-}
-
-void mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-{
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // The text of an edit box replaced by typing, as a user would.
@@ -68,13 +61,13 @@ class TstPixels : public QObject {
         } else if (s == QLatin1String("drag")) {
             PaintBox *p = u.Mapping;
             QPoint at(p->width() * 3 / 4, p->height() * 3 / 4);
-            mouse(p, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, at);
+            support::sendMouse(p, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, at);
             for (int k = 0; k < 6; ++k) {
                 at += QPoint(9, -6);
-                mouse(p, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, at);
+                support::sendMouse(p, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, at);
                 support::settle();
             }
-            mouse(p, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, at);
+            support::sendMouse(p, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, at);
         } else if (s == QLatin1String("open")) {
             u.BifButton->click();
             w.bifurc->showNormal();
