@@ -84,7 +84,7 @@ struct Start {
 
 class Server {
 public:
-    Server(int w, int h) : width_(w), height_(h)
+    Server(int w, int h)
     {
         int n = 70;
         for (; n < 120; ++n) {
@@ -215,7 +215,6 @@ private:
         }
     }
 
-    int width_, height_;
     std::string display_;
     pid_t xvfb_ = 0, wm_ = 0;
     Display *dpy_ = nullptr;
