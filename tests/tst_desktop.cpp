@@ -108,6 +108,7 @@ private slots:
     void initTestCase()
     {
         setupApplication(*qApp);
+        setWindowIcon(windowIconImages());
         w.create();
     }
     void cleanupTestCase() { w.destroy(); }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QPainter>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QProxyStyle>
@@ -160,10 +162,16 @@ private:
 
 QFont windowFont()
 {
-    QFont f;
     // Liberation Sans is narrow enough for the captions; DejaVu Sans is the
-    // fallback every Debian desktop has.
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // face every Debian desktop has. One family, not a list: with a second
+    // one Qt asks fontconfig for the fallbacks of every script and style at
+    // once, which costs a tenth of the start, while glyphs that the face
+    // lacks are looked up either way.
+    static const QString family = [] {
+        const QString liberation = QStringLiteral("Liberation Sans");
+        return QFontDatabase::hasFamily(liberation) ? liberation : QStringLiteral("DejaVu Sans");
+    }();
+    QFont f(family);
     f.setPixelSize(11);
     return f;
 }
@@ -200,25 +208,44 @@ void setupApplication(QApplication &app)
     QGuiApplication::setDesktopFileName(id);
     if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
         qputenv("RESOURCE_NAME", applicationId);
-    // The icon from its built-in PNGs, one for each size, rendered from the
-    // SVG: drawing them needs no image plugin on any Qt.
-    // Smallest first: on X11 Qt hands the sizes to the window in this order
-    // and leaves out the rest at the first that the icon property cannot take.
-    QIcon icon;
-    const QDir icons(QStringLiteral(":/icons"));
-    QStringList pngs = icons.entryList({id + QStringLiteral("-*.png")});
-    std::sort(pngs.begin(), pngs.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    for (const QString &png : pngs)
-        icon.addFile(icons.filePath(png));
-    QApplication::setWindowIcon(icon);
-
     // The windows speak Russian whatever the locale, and so must Qt's own
     // texts in them: dialog buttons, the edit boxes' context menu.
     loadQtTranslation(app);
 
     app.setStyle(new HintStyle(QStringLiteral("Fusion")));
+}
+
+std::vector<QImage> windowIconImages()
+{
+    // The built-in PNGs, one for each size, rendered from the SVG: drawing
+    // them needs no image plugin on any Qt. Smallest first: on X11 Qt hands
+    // the sizes to the window in this order and leaves out the rest at the
+    // first that the icon property cannot take.
+    const QString id = QString::fromLatin1(applicationId);
+    const QDir icons(QStringLiteral(":/icons"));
+    QStringList pngs = icons.entryList({id + QStringLiteral("-*.png")});
+    std::sort(pngs.begin(), pngs.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::vector<QImage> images;
+    for (const QString &png : pngs) {
+        // Read as what they are: a reader left to detect the format loads
+        // every image plugin to ask it first.
+        QImageReader reader(icons.filePath(png), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            images.push_back(std::move(image));
+    }
+    return images;
+}
+
+void setWindowIcon(const std::vector<QImage> &images)
+{
+    QIcon icon;
+    for (const QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    QApplication::setWindowIcon(icon);
 }
 
 void setHintSettings(Color background, int delayMs)

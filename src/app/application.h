@@ -4,16 +4,26 @@
 
 #include "canvas/canvas.h"
 
+#include <QImage>
+
+#include <vector>
+
 class QApplication;
 
 // The name the desktop knows the program by: its desktop entry, icon,
 // AppStream component and window class.
 extern const char *const applicationId;
 
-// Names the program ("Таврон") and gives it its identity on the desktop and
-// its icon, loads Qt's own Russian texts and installs the style that gives
-// hints their delay.
+// Names the program ("Таврон") and gives it its identity on the desktop,
+// loads Qt's own Russian texts and installs the style that gives hints their
+// delay.
 void setupApplication(QApplication &app);
+
+// The window icon's pictures, one for each size, smallest first. Safe on any
+// thread once the application exists.
+std::vector<QImage> windowIconImages();
+// Gives every window, made or to be made, the icon of these pictures.
+void setWindowIcon(const std::vector<QImage> &images);
 
 // The windows' font: a sans-serif face of 11 pixels with the metrics of the
 // classic dialog font, so that every caption fits its control.

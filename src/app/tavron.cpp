@@ -2,11 +2,13 @@
 // hidden bifurcation window, and runs until the main window closes.
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
 
 #include "Bifurc.h"
 #include "Main.h"
 #include "accessibleroles.h"
 #include "application.h"
+#include "background.h"
 #include "platform.h"
 
 namespace {
@@ -24,6 +26,9 @@ protected:
 int main(int argc, char *argv[])
 {
     choosePlatform(argc, argv);
+    // From here until it finishes, nothing may change the environment, which
+    // fontconfig reads.
+    background::FontConfiguration fonts;
     // The pictures are exact at their logical pixels: a whole device-pixel
     // factor keeps every one-pixel line even. 150 % goes up to 2, since the
     // pixel-sized window would otherwise stay at 100 % for a user who asked
@@ -34,9 +39,15 @@ int main(int argc, char *argv[])
     // layout, and at 125 % pushes captions out of their boxes.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
+    fonts.finish();
     keepMaximizedOnMapping(app, QGuiApplication::platformName());
     setupApplication(app);
     installAccessibleRoles();
+    // Work the windows need only when they are shown: the icon's pictures,
+    // and Qt's image plugins, which Fusion's first group box would load when
+    // it reads its frame's picture by file name.
+    auto iconImages = background::run(windowIconImages);
+    auto imagePlugins = background::run(QImageReader::supportedImageFormats);
 
     TMainForm mainForm;
     MainForm = &mainForm;
@@ -47,6 +58,7 @@ int main(int argc, char *argv[])
     QuitOnClose quitter;
     mainForm.installEventFilter(&quitter);
 
+    setWindowIcon(iconImages.get());
     mainForm.showMaximized();
     const int rc = app.exec();
     MainForm = nullptr;

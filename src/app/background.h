@@ -1,0 +1,46 @@
+// Start-up work that needs none of the main thread's objects, done on another
+// core while the main thread makes the windows.
+#pragma once
+
+#include <future>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace background {
+
+// Runs fn on a thread of its own; the result is the future's. Without a
+// thread to be had, fn runs where the result is first asked for.
+template <class F>
+auto run(F fn) -> std::future<decltype(fn())>
+{
+    try {
+        return std::async(std::launch::async, fn);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, std::move(fn));
+    }
+}
+
+// Reads fontconfig's configuration and font caches, which would otherwise be
+// read on the main thread when the first edit box lays out its text: its XML
+// files alone are a fifth of the instructions to the first frame. finish()
+// before any text is laid out, since fontconfig would read them a second
+// time rather than wait.
+class FontConfiguration {
+public:
+    FontConfiguration();
+    ~FontConfiguration() { finish(); }
+    FontConfiguration(const FontConfiguration &) = delete;
+    FontConfiguration &operator=(const FontConfiguration &) = delete;
+
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+} // namespace background
