@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include "background.h"
 #include "support.h"
 #include "widgets/spinbutton.h"
 
@@ -108,7 +109,8 @@ private slots:
     void initTestCase()
     {
         setupApplication(*qApp);
-        setWindowIcon(windowIconImages());
+        // On another thread, as the program decodes it.
+        setWindowIcon(background::run(windowIconImages).get());
         w.create();
     }
     void cleanupTestCase() { w.destroy(); }
