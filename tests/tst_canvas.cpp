@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "canvas/damagemap.h"
 #include "canvas/fullwork.h"
 #include "widgets/screencopy.h"
 
@@ -111,6 +112,8 @@ private slots:
     void rectangle_data();
     void rectangle();
 
+    void changesAreBands_data();
+    void changesAreBands();
     void tilesMatchFullWork_data();
     void tilesMatchFullWork();
 };
@@ -822,6 +825,50 @@ void TestCanvas::tilesMatchFullWork()
                     owedScreen.setPixel(x + offset.x(), y + offset.y(), tiles.image().pixel(x, y));
         QCOMPARE(owedScreen.copy(QRect(offset, tiles.image().size())), tiles.image());
     }
+}
+
+// The changes go to Qt as a region: Qt's region arithmetic (what a repaint
+// clips to, what is left to copy) needs its rectangles in bands, side by side
+// ones sharing their top and bottom. Marks of one tile row at other heights
+// once made rectangles that broke this, and a fast drag left pieces of earlier
+// frames on the screen.
+void TestCanvas::changesAreBands_data()
+{
+    QTest::addColumn<QList<QRect>>("marks");
+    QTest::newRow("one row, two heights") << QList<QRect>{{10, 20, 1, 1}, {900, 2, 1, 1}};
+    QTest::newRow("one run continued below, one not")
+        << QList<QRect>{{10, 10, 1, 60}, {900, 40, 1, 1}};
+    QTest::newRow("the lower of two heights first") << QList<QRect>{{20, 60, 2, 2}, {300, 0, 1, 64}, {700, 30, 5, 1}};
+    QTest::newRow("three rows of their own")
+        << QList<QRect>{{5, 3, 1, 1}, {600, 70, 1, 1}, {100, 140, 300, 1}, {900, 130, 1, 40}};
+}
+
+void TestCanvas::changesAreBands()
+{
+    QFETCH(QList<QRect>, marks);
+    DamageMap map;
+    map.reset(1000, 200);
+    map.take();
+    for (const QRect &m : marks)
+        map.mark(m.left(), m.top(), m.right(), m.bottom());
+    const QRegion changed = map.take();
+
+    const QRect *prev = nullptr;
+    for (const QRect &r : changed) {
+        if (prev) {
+            const bool sameBand = r.top() == prev->top() && r.bottom() == prev->bottom() && r.left() > prev->right() + 1;
+            QVERIFY2(sameBand || r.top() > prev->bottom(), "rectangles out of bands");
+        }
+        prev = &r;
+    }
+    QRegion marked;
+    for (const QRect &m : marks) {
+        marked += m;
+        QVERIFY(changed.contains(m.topLeft()));
+        QVERIFY(changed.contains(m.bottomRight()));
+    }
+    QVERIFY((marked - changed).isEmpty());
+    QCOMPARE(changed.intersected(marked), marked);
 }
 
 QTEST_GUILESS_MAIN(TestCanvas)

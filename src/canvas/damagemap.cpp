@@ -83,6 +83,21 @@ void DamageMap::takeRow(int ty)
         }
         lastTile = tx;
     }
+    // QRegion takes its rectangles in bands: rectangles side by side share
+    // their top and bottom. Runs of one row that differ there make a region
+    // whose arithmetic (a repaint's clip, what is left to copy) loses parts
+    // of it, and those parts stayed stale on the screen.
+    if (runs_.size() > 1) {
+        int top = runs_.front().top(), bottom = runs_.front().bottom();
+        for (const QRect &r : runs_) {
+            top = std::min(top, r.top());
+            bottom = std::max(bottom, r.bottom());
+        }
+        for (QRect &r : runs_) {
+            r.setTop(top);
+            r.setBottom(bottom);
+        }
+    }
 }
 
 void DamageMap::joinRow(int ty, std::size_t &prevFrom, std::size_t &prevTo)
