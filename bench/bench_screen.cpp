@@ -45,6 +45,7 @@
 
 #include "floors.h"
 #include "launch.h"
+#include "xevents.h"
 
 namespace {
 
@@ -207,19 +208,7 @@ public:
         height = at.height;
     }
 
-    // Drains events for a while, keeping none.
-    void settle(int millis)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(millis);
-        while (Clock::now() < end) {
-            XSync(dpy, False);
-            while (XPending(dpy)) {
-                XEvent e;
-                XNextEvent(dpy, &e);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    void settle(int millis) { drainEvents(dpy, millis); }
 
     // Damage events of `target` left of xLimit, received until the picture has
     // been quiet for `quietMs` (or nothing came within `maxMs`), as times in ms

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "launch.h"
+#include "xevents.h"
 
 namespace {
 
@@ -201,19 +202,7 @@ private:
         return v;
     }
 
-    // Drains events for a while, keeping none.
-    void settle(int millis)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(millis);
-        while (Clock::now() < end) {
-            XSync(dpy_, False);
-            while (XPending(dpy_)) {
-                XEvent e;
-                XNextEvent(dpy_, &e);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    void settle(int millis) { drainEvents(dpy_, millis); }
 
     std::string display_;
     pid_t xvfb_ = 0, wm_ = 0;
