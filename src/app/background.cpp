@@ -4,13 +4,9 @@
 
 namespace background {
 
-FontConfiguration::FontConfiguration()
+std::future<void> readFontConfiguration()
 {
-    try {
-        thread_ = std::thread([] { FcInit(); });
-    } catch (const std::system_error &) {
-        // Qt reads the configuration itself, on the main thread.
-    }
+    return run([] { FcInit(); });
 }
 
 } // namespace background

@@ -4,7 +4,6 @@
 
 #include <future>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace background {
@@ -23,24 +22,9 @@ auto run(F fn) -> std::future<decltype(fn())>
 
 // Reads fontconfig's configuration and font caches, which would otherwise be
 // read on the main thread when the first edit box lays out its text: its XML
-// files alone are a fifth of the instructions to the first frame. finish()
-// before any text is laid out, since fontconfig would read them a second
-// time rather than wait.
-class FontConfiguration {
-public:
-    FontConfiguration();
-    ~FontConfiguration() { finish(); }
-    FontConfiguration(const FontConfiguration &) = delete;
-    FontConfiguration &operator=(const FontConfiguration &) = delete;
-
-    void finish()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::thread thread_;
-};
+// files alone are a fifth of the instructions to the first frame. Wait for it
+// before any text is laid out, since fontconfig would read them a second time
+// rather than wait.
+std::future<void> readFontConfiguration();
 
 } // namespace background

@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     choosePlatform(argc, argv);
     // From here until it finishes, nothing may change the environment, which
     // fontconfig reads.
-    background::FontConfiguration fonts;
+    auto fonts = background::readFontConfiguration();
     // The pictures are exact at their logical pixels: a whole device-pixel
     // factor keeps every one-pixel line even. 150 % goes up to 2, since the
     // pixel-sized window would otherwise stay at 100 % for a user who asked
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     // layout, and at 125 % pushes captions out of their boxes.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
-    fonts.finish();
+    fonts.wait();
     keepMaximizedOnMapping(app, QGuiApplication::platformName());
     setupApplication(app);
     installAccessibleRoles();
