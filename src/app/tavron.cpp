@@ -58,6 +58,11 @@ int main(int argc, char *argv[])
     QuitOnClose quitter;
     mainForm.installEventFilter(&quitter);
 
+    // The native window before the icon: a window made with the icon set
+    // hands all its sizes to the X server twice (once from the platform's
+    // window, once from the widget's), and once when the icon comes after.
+    // It is still set before the window is shown.
+    mainForm.winId();
     setWindowIcon(iconImages.get());
     mainForm.showMaximized();
     const int rc = app.exec();
