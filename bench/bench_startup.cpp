@@ -15,7 +15,9 @@
 //
 // The last table gives min, median and p95 of each, and each median as a
 // ratio to the one of the program named "hello" (bench/hello_qt.cpp: a
-// maximized window with one line edit, the same Qt) in the same run.
+// maximized window with one line edit, the same Qt) in the same run, and to
+// the one named "form" (bench/hello_form.cpp: the main window's form alone)
+// when it runs too.
 // Run on demand only (bench/README.md); never part of the tests.
 //
 // Usage: bench_startup --program=NAME=PATH ... [--reps=N] [--sizes=WxH,...]
@@ -261,11 +263,22 @@ void BM_Startup(benchmark::State &state, int w, int h)
 
 void summary()
 {
+    // The floors the medians are given against, those of them that ran.
+    const char *const kFloors[] = {"hello", "form"};
     for (const auto &[screen, programs] : g_samples) {
-        std::printf("\n%s: min / median / p95 of %d starts, the median's ratio to the hello's\n\n", screen.c_str(),
+        std::vector<const char *> floors;
+        for (const char *f : kFloors)
+            if (programs.count(f))
+                floors.push_back(f);
+        std::printf("\n%s: min / median / p95 of %d starts, the median's ratio to the floors'\n\n", screen.c_str(),
                     g_reps);
-        std::printf("| program | measure | min | median | p95 | / hello |\n|---|---|---:|---:|---:|---:|\n");
-        const auto hello = programs.find("hello");
+        std::printf("| program | measure | min | median | p95 |");
+        for (const char *f : floors)
+            std::printf(" / %s |", f);
+        std::printf("\n|---|---|---:|---:|---:|");
+        for (std::size_t k = 0; k < floors.size(); ++k)
+            std::printf("---:|");
+        std::printf("\n");
         for (const Program &p : g_programs) {
             const auto it = programs.find(p.name);
             if (it == programs.end())
@@ -275,16 +288,17 @@ void summary()
                 if (v == it->second.end() || v->second.empty())
                     continue;
                 const double med = percentile(v->second, 0.5);
-                std::string ratio;
-                if (hello != programs.end() && hello->second.count(m)) {
-                    const double h = percentile(hello->second.at(m), 0.5);
-                    char b[32];
-                    std::snprintf(b, sizeof b, "%.2f ×", med / h);
-                    ratio = b;
+                std::printf("| %s | %s | %.1f | %.1f | %.1f |", p.name.c_str(), m,
+                            *std::min_element(v->second.begin(), v->second.end()), med, percentile(v->second, 0.95));
+                for (const char *f : floors) {
+                    const auto &floor = programs.at(f);
+                    const auto fv = floor.find(m);
+                    if (fv == floor.end() || fv->second.empty())
+                        std::printf(" |");
+                    else
+                        std::printf(" %.2f × |", med / percentile(fv->second, 0.5));
                 }
-                std::printf("| %s | %s | %.1f | %.1f | %.1f | %s |\n", p.name.c_str(), m,
-                            *std::min_element(v->second.begin(), v->second.end()), med, percentile(v->second, 0.95),
-                            ratio.c_str());
+                std::printf("\n");
             }
         }
     }
