@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QToolButton>
@@ -104,12 +103,6 @@ class TstMonkey : public QObject {
         }
     }
 
-    void mouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos)
-    {
-        QMouseEvent e(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &e);
-    }
-
     void act()
     {
         TMainForm *m = w.main;
@@ -165,16 +158,16 @@ class TstMonkey : public QObject {
             PaintBox *p = m->ui.Mapping;
             const QPoint a(pick(p->width() + 40) - 20, pick(p->height() + 40) - 20);
             const Qt::MouseButton btn = pick(3) == 0 ? Qt::LeftButton : (pick(2) ? Qt::RightButton : Qt::MiddleButton);
-            mouse(p, QEvent::MouseButtonPress, btn, btn, a);
+            support::sendMouse(p, QEvent::MouseButtonPress, btn, btn, a);
             const int moves = pick(4);
             for (int i = 0; i < moves; ++i)
-                mouse(p, QEvent::MouseMove, Qt::NoButton, btn,
-                      QPoint(pick(3 * p->width() + 1) - p->width(), pick(3 * p->height() + 1) - p->height()));
+                support::sendMouse(p, QEvent::MouseMove, Qt::NoButton, btn,
+                                   QPoint(pick(3 * p->width() + 1) - p->width(), pick(3 * p->height() + 1) - p->height()));
             if (pick(6) == 0) { // another button during the drag
-                mouse(p, QEvent::MouseButtonPress, Qt::RightButton, btn | Qt::RightButton, a);
-                mouse(p, QEvent::MouseButtonRelease, Qt::RightButton, btn, a);
+                support::sendMouse(p, QEvent::MouseButtonPress, Qt::RightButton, btn | Qt::RightButton, a);
+                support::sendMouse(p, QEvent::MouseButtonRelease, Qt::RightButton, btn, a);
             }
-            mouse(p, QEvent::MouseButtonRelease, btn, Qt::NoButton, a);
+            support::sendMouse(p, QEvent::MouseButtonRelease, btn, Qt::NoButton, a);
             break;
         }
         case 7: { // a click on the time series
@@ -189,7 +182,7 @@ class TstMonkey : public QObject {
             if (!d)
                 break;
             const QPoint at(pick(qMax(1, d->width())), pick(qMax(1, d->height())));
-            mouse(d, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+            support::sendMouse(d, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
             if (pick(3) == 0)
                 QTest::mouseDClick(d, Qt::LeftButton, {}, at);
             break;
