@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     installAccessibleRoles();
     // Work the windows need only when they are shown: the icon's pictures,
     // and Qt's image plugins, which Fusion's first group box would load when
-    // it reads its frame's picture by file name.
+    // it reads its frame's picture by file name. Both futures are kept: one
+    // dropped at once would wait for its thread there.
     auto iconImages = background::run(windowIconImages);
     auto imagePlugins = background::run(QImageReader::supportedImageFormats);
 
