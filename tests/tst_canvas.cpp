@@ -806,7 +806,8 @@ void TestCanvas::tilesMatchFullWork()
         QCOMPARE(tiles.image(), full.image());
         QCOMPARE(tiles.penColor(), full.penColor());
         QCOMPARE(QPoint(tiles.penX(), tiles.penY()), QPoint(full.penX(), full.penY()));
-        const QRegion changed = tiles.takeChanged();
+        const Canvas::Changes changes = tiles.takeChanges();
+        const QRegion &changed = changes.region;
         for (const QRect &r : changed)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
@@ -815,7 +816,7 @@ void TestCanvas::tilesMatchFullWork()
         QVERIFY(!tiles.hasChanges());
         // Every fifth frame waits for the next one's paint, which is asked
         // for what both changed.
-        copy.owe(tiles, changed);
+        copy.owe(changes);
         asked += changed;
         if (frame % 5 == 4)
             continue;

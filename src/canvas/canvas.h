@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "canvas/color.h"
@@ -122,13 +124,22 @@ public:
 
     const QImage &image() const { return raster_.image(); }
 
-    // The part of the image changed since the last call, in whole tiles,
-    // merged into few rectangles; the next call starts from nothing.
+    // What changed since the changes were last taken: the boxes of changed
+    // pixels inside their tiles, and the few rectangles they merge into,
+    // which hold far more pixels. The boxes stay valid until the next take.
+    struct Changes {
+        QRegion region;
+        std::span<const TileChange> boxes;
+    };
+    // Takes the changes; the next take starts from nothing.
+    Changes takeChanges()
+    {
+        QRegion region = raster_.damage().take();
+        return {std::move(region), raster_.damage().taken()};
+    }
+    // The same, the region alone.
     QRegion takeChanged() { return raster_.damage().take(); }
     bool hasChanges() const { return raster_.damage().hasChanges(); }
-    // The tile boxes the last takeChanged merged into its rectangles, far
-    // fewer pixels than those.
-    const std::vector<TileChange> &taken() const { return raster_.damage().taken(); }
 
 protected:
     // A column's rows lo..hi of column x were written.

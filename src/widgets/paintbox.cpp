@@ -94,10 +94,10 @@ bool PaintBox::event(QEvent *event)
     }
     if (event->type() == kTakeChanges) {
         changesPosted_ = false;
-        const QRegion changed = canvas_->takeChanged();
-        if (!changed.isEmpty()) {
-            copy_.owe(*canvas_, changed);
-            update(changed);
+        const Canvas::Changes changes = canvas_->takeChanges();
+        if (!changes.region.isEmpty()) {
+            copy_.owe(changes);
+            update(changes.region);
         }
         return true;
     }

@@ -14,10 +14,10 @@ void ScreenCopy::newCanvas(int width, int height)
     owedArea_ = 0;
 }
 
-void ScreenCopy::owe(const Canvas &canvas, const QRegion &changed)
+void ScreenCopy::owe(const Canvas::Changes &changes)
 {
-    owedRegion_ += changed;
-    for (const TileChange &c : canvas.taken()) {
+    owedRegion_ += changes.region;
+    for (const TileChange &c : changes.boxes) {
         Q_ASSERT(c.tile < owed_.size());
         TileBox &box = owedBoxes_[c.tile];
         if (owed_[c.tile])

@@ -19,9 +19,9 @@ public:
     // hidden, the window has a new backing store).
     void lostSync() { inSync_ = false; }
 
-    // The changes just taken from the canvas, `changed` with the tile boxes
-    // it merges (canvas.taken()): owed until the next paint into the store.
-    void owe(const Canvas &canvas, const QRegion &changed);
+    // The changes just taken from the canvas: owed until the next paint into
+    // the store.
+    void owe(const Canvas::Changes &changes);
 
     // A paint of `canvas` asked for `asked`, into the window's backing store,
     // where `to` is that store's image when the canvas's rows may go straight
