@@ -38,15 +38,13 @@ void frame(Canvas &map, Canvas &time, double a)
     plot::drawGraph(map, vp, a);
     plot::drawBasins(map, vp, a, kTransient, g_colors);
     const int period = core::classifyOrbit(a, 0.3, kTransient);
-    map.setPenColor(plot::periodColor(g_colors, period));
     time.setPenColor(plot::kBlack);
     time.setBrushColor(plot::kWhite);
     time.rectangle(0, 0, time.width(), time.height());
-    time.setPenColor(plot::periodColor(g_colors, period));
     plot::OrbitDrawing d;
     d.x = 0.3;
     d.steps = kSteps;
-    plot::drawOrbit(map, time, vp, a, d);
+    plot::drawOrbit(map, time, vp, a, plot::periodColor(g_colors, period), d);
 }
 
 std::int64_t area(const QRegion &r)
@@ -110,7 +108,8 @@ void BM_ClearTiles(benchmark::State &state)
         plot::OrbitDrawing d;
         d.x = 0.3;
         d.steps = kSteps;
-        plot::drawOrbit(map, time, vp, odd ? 3.3 : 3.2, d);
+        const double a = odd ? 3.3 : 3.2;
+        plot::drawOrbit(map, time, vp, a, plot::periodColor(g_colors, core::classifyOrbit(a, d.x, kTransient)), d);
         map.takeChanged();
         state.ResumeTiming();
         map.setPenColor(plot::kBlack);

@@ -112,7 +112,7 @@ void BM_DrawOrbit(benchmark::State &state)
     d.x = 0;
     d.steps = kSteps;
     auto op = [&] {
-        plot::drawOrbit(map, time, vp, kA, d);
+        plot::drawOrbit(map, time, vp, kA, plot::kBlack, d);
         benchmark::ClobberMemory();
     };
     measure(state, op);
@@ -139,9 +139,7 @@ void BM_PlotRedraw(benchmark::State &state, bool withStrip)
         time.setBrushColor(plot::kWhite);
         time.setPenColor(plot::kBlack);
         time.rectangle(0, 0, w, 100);
-        time.setPenColor(plot::periodColor(palettes().canvas, period));
-        map.setPenColor(plot::periodColor(palettes().canvas, period));
-        plot::drawOrbit(map, time, vp, kA, d);
+        plot::drawOrbit(map, time, vp, kA, plot::periodColor(palettes().canvas, period), d);
         benchmark::ClobberMemory();
     };
     measure(state, op);

@@ -369,7 +369,6 @@ void TMainForm::ClearTimeReal()
     c.setBrushColor(plot::kWhite);
     c.setPenColor(plot::kBlack);
     c.rectangle(0, 0, ui.TimeReal->width(), ui.TimeReal->height());
-    c.setPenColor(plot::periodColor(PeriodColors, Period));
 }
 
 void TMainForm::DrawLamerey(double x)
@@ -378,8 +377,6 @@ void TMainForm::DrawLamerey(double x)
     d.x = x;
     d.steps = static_cast<std::uint16_t>(numtext::toInt(text(ui.NumberofIteratEdit)));
     ClearTimeReal();
-    Canvas &map = ui.Mapping->canvas();
-    map.setPenColor(plot::periodColor(PeriodColors, Period));
     d.skipping = ui.MissCheckBox->isChecked();
     if (d.skipping) {
         d.skip = static_cast<std::uint16_t>(numtext::toInt(text(ui.LeaveEdit)));
@@ -387,7 +384,8 @@ void TMainForm::DrawLamerey(double x)
     }
     d.byLines = ui.ByLinesCheck->isChecked();
     paintReports_.forget();
-    plot::drawOrbit(map, ui.TimeReal->canvas(), viewport(), A, d);
+    plot::drawOrbit(ui.Mapping->canvas(), ui.TimeReal->canvas(), viewport(), A, plot::periodColor(PeriodColors, Period),
+                    d);
 }
 
 void TMainForm::MappingClick(QObject *)

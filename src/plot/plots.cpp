@@ -86,8 +86,10 @@ namespace {
 int off(int v, int d) { return v == core::kNoPixel ? v : v + d; }
 } // namespace
 
-void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, const OrbitDrawing &d)
+void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, Color color, const OrbitDrawing &d)
 {
+    map.setPenColor(color);
+    time.setPenColor(color);
     double x = d.x;
     int sx = vp.screenX(x);
     if (d.skipping)
@@ -140,7 +142,7 @@ void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, co
         if (d.byLines)
             time.lineTo(column, row);
         else
-            time.setPixel(column, row, time.penColor());
+            time.setPixel(column, row, color);
     }
 }
 

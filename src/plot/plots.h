@@ -43,8 +43,8 @@ struct OrbitDrawing {
 };
 
 // The cobweb on `map` (added to what it shows) and the time series of the same
-// iterates on `time` (which the caller has cleared). Both pens must already be
-// in the period's colour.
-void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, const OrbitDrawing &d);
+// iterates on `time` (which the caller has cleared), both in `color`, the
+// period's colour; both pens are left in it.
+void drawOrbit(Canvas &map, Canvas &time, const core::Viewport &vp, double a, Color color, const OrbitDrawing &d);
 
 } // namespace plot
