@@ -61,6 +61,11 @@ private slots:
     void integer_data();
     void integer();
 
+    void roundToInt32_data();
+    void roundToInt32();
+    void raisedBound_data();
+    void raisedBound();
+
     void roundTripAllDigits();
 };
 
@@ -387,6 +392,63 @@ void TestNumText::integer()
     QCOMPARE(bytes(text), expected);
     if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
         QCOMPARE(qint64(numtext::toInt(text)), value);
+}
+
+void TestNumText::roundToInt32_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("half to even, down") << 2.5 << 2;
+    QTest::newRow("half to even, up") << 1.5 << 2;
+    QTest::newRow("negative half") << -1.5 << -2;
+    QTest::newRow("below a half") << 2147483646.4 << 2147483646;
+    QTest::newRow("max") << 2147483647.4 << 2147483647;
+    QTest::newRow("half above max") << 2147483647.5 << 2147483647;
+    QTest::newRow("far above") << 1e10 << 2147483647;
+    QTest::newRow("min") << -2147483648.4 << int(-2147483648LL);
+    QTest::newRow("half below min") << -2147483648.5 << int(-2147483648LL);
+    QTest::newRow("far below") << -1e10 << int(-2147483648LL);
+    QTest::newRow("infinity") << kInf << 2147483647;
+    QTest::newRow("minus infinity") << -kInf << int(-2147483648LL);
+    QTest::newRow("NaN") << kNaN << int(-2147483648LL);
+}
+
+void TestNumText::roundToInt32()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+
+    QCOMPARE(numtext::roundToInt32(value), expected);
+}
+
+void TestNumText::raisedBound_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("-1") << -1.0 << QByteArray("0");
+    QTest::newRow("fraction") << 2.5 << QByteArray("3,5");
+    QTest::newRow("negative fraction") << -0.5 << QByteArray("0,5");
+    QTest::newRow("just below 10^15") << 999999999999999.0 << QByteArray("1E15");
+    // From 10^15 on, lower + 1 reads back as lower itself.
+    QTest::newRow("10^15") << 1e15 << QByteArray("1,0000000000001E15");
+    QTest::newRow("-10^15") << -1e15 << QByteArray("-999999999999999");
+    QTest::newRow("10^20") << 1e20 << QByteArray("1,0000000000001E20");
+    QTest::newRow("-10^20") << -1e20 << QByteArray("-9,999999999999E19");
+    QTest::newRow("lowest double") << -DBL_MAX << QByteArray("-1,79769313486222E308");
+    QTest::newRow("largest double: none") << DBL_MAX << QByteArray();
+}
+
+void TestNumText::raisedBound()
+{
+    QFETCH(double, lower);
+    QFETCH(QByteArray, expected);
+
+    const std::string text = numtext::raisedBound(lower);
+    QCOMPARE(bytes(text), expected);
+    if (!text.empty())
+        QVERIFY(numtext::toReal(text) > lower);
 }
 
 // Seventeen significant digits identify every double, so writing and reading

@@ -29,18 +29,6 @@ namespace {
 EditText text(const QLineEdit *e) { return EditText(e); }
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
-// The nearest 32-bit integer, halves to even; values beyond the range stay at
-// its ends.
-std::int32_t roundToInt32(double v)
-{
-    const double r = std::nearbyint(v);
-    if (!(r > -2147483648.0))
-        return std::numeric_limits<std::int32_t>::min();
-    if (r >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
@@ -207,32 +195,6 @@ core::Viewport TMainForm::viewport() const
 
 // ---- Reading the edits and the redraw triggers ----
 
-namespace {
-// The text written into an upper bound that is not above its lower bound:
-// lower + 1, or, where that text reads back as the lower bound itself (a
-// magnitude of 10^15 and more), a text a few units of its last digit above.
-// Empty when no text above the lower bound can be written.
-std::string raisedBound(double lower)
-{
-    double v;
-    std::string t = numtext::plain(lower + 1);
-    if (numtext::tryToReal(t, v) && v > lower)
-        return t;
-    // Ten units of the lower bound's 15th significant digit: its decimal
-    // exponent from the value, as log10 rounds up just below a power of ten.
-    const double mag = std::fabs(lower);
-    int e = static_cast<int>(std::floor(std::log10(mag)));
-    if (std::pow(10.0, e) > mag)
-        --e;
-    else if (std::pow(10.0, e + 1) <= mag)
-        ++e;
-    t = numtext::plain(lower + std::pow(10.0, e - 13));
-    if (numtext::tryToReal(t, v) && v > lower)
-        return t;
-    return {};
-}
-} // namespace
-
 bool TMainForm::ReadParams()
 {
     try {
@@ -240,25 +202,25 @@ bool TMainForm::ReadParams()
         X0 = numtext::toReal(text(ui.EditX0));
         MinX = numtext::toReal(text(ui.EditMinX));
         MaxX = numtext::toReal(text(ui.EditMaxX));
-        if (!(MinX < MaxX)) {
-            const std::string t = raisedBound(MinX);
-            if (t.empty())
-                return false;
-            ui.EditMaxX->setText(qs(t));
-            ReadParams();
-        }
+        if (!(MinX < MaxX) && !raiseUpperBound(MinX, ui.EditMaxX))
+            return false;
         MinY = numtext::toReal(text(ui.EditMinY));
         MaxY = numtext::toReal(text(ui.EditMaxY));
-        if (!(MinY < MaxY)) {
-            const std::string t = raisedBound(MinY);
-            if (t.empty())
-                return false;
-            ui.EditMaxY->setText(qs(t));
-            ReadParams();
-        }
+        if (!(MinY < MaxY) && !raiseUpperBound(MinY, ui.EditMaxY))
+            return false;
     } catch (const numtext::ConvertError &) {
         return false;
     }
+    return true;
+}
+
+bool TMainForm::raiseUpperBound(double lower, EditBox *upper)
+{
+    const std::string t = numtext::raisedBound(lower);
+    if (t.empty())
+        return false;
+    upper->setText(qs(t));
+    ReadParams();
     return true;
 }
 
@@ -563,7 +525,7 @@ void TMainForm::stepWhole(QObject *sender, int delta)
     if (!e)
         return;
     const double v = numtext::toReal(text(e));
-    e->setText(qs(numtext::integer(roundToInt32(v + delta))));
+    e->setText(qs(numtext::integer(numtext::roundToInt32(v + delta))));
 }
 
 void TMainForm::SpinButtonXYUpClick(QObject *sender) { stepWhole(sender, 1); }
@@ -587,7 +549,7 @@ void TMainForm::N1Click(QObject *)
     if (!ok)
         answer = d;
     const double x = numtext::toReal(answer.toStdString());
-    StepEdit->setTag(roundToInt32(x * 10000));
+    StepEdit->setTag(numtext::roundToInt32(x * 10000));
 }
 
 // ---- The bifurcation window ----

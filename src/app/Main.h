@@ -116,6 +116,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Writes the upper bound's text a lower bound not below it asks for and
+    // reads the edits again; false where no such text exists.
+    bool raiseUpperBound(double lower, EditBox *upper);
     void stepWhole(QObject *sender, int delta);
     // Both boxes' repaints draw the orbit and so meet the same bad count: one
     // memory for both, so that a resize shows its report once.

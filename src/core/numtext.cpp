@@ -363,4 +363,34 @@ std::string integer(std::int64_t v)
     return std::string(buf.data(), r.ptr);
 }
 
+std::int32_t roundToInt32(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!(r > -2147483648.0))
+        return std::numeric_limits<std::int32_t>::min();
+    if (r >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(r);
+}
+
+std::string raisedBound(double lower)
+{
+    double v;
+    std::string t = plain(lower + 1);
+    if (tryToReal(t, v) && v > lower)
+        return t;
+    // Ten units of the lower bound's 15th significant digit: its decimal
+    // exponent from the value, as log10 rounds up just below a power of ten.
+    const double mag = std::fabs(lower);
+    int e = static_cast<int>(std::floor(std::log10(mag)));
+    if (std::pow(10.0, e) > mag)
+        --e;
+    else if (std::pow(10.0, e + 1) <= mag)
+        ++e;
+    t = plain(lower + std::pow(10.0, e - 13));
+    if (tryToReal(t, v) && v > lower)
+        return t;
+    return {};
+}
+
 } // namespace numtext

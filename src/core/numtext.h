@@ -56,4 +56,14 @@ std::string fixed(double v, int precision, int decimals);
 // Integer: decimal digits, a leading minus sign when negative.
 std::string integer(std::int64_t v);
 
+// The nearest 32-bit integer, halves to even; values beyond the range stay at
+// its ends, and NaN goes to the lower one.
+std::int32_t roundToInt32(double v);
+
+// The text written into an upper bound that is not above its lower bound:
+// lower + 1 in the plain form, or, where that text reads back as the lower
+// bound itself (a magnitude of 10^15 and more), a text a few units of its last
+// digit above. Empty when no text above the lower bound can be written.
+std::string raisedBound(double lower);
+
 } // namespace numtext
