@@ -460,13 +460,13 @@ void TMainForm::MappingMouseMove(QObject *, Qt::KeyboardModifiers, int x, int y)
 void TMainForm::MappingMouseUp(QObject *, Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
 {
     Dragging = false;
-    const bool autoRedraw = AutoRedraw;
-    AutoRedraw = false;
-    ui.EditMinX->setText(qs(numtext::fixed(MinX, 5, 2)));
-    ui.EditMaxX->setText(qs(numtext::fixed(MaxX, 5, 2)));
-    ui.EditMinY->setText(qs(numtext::fixed(MinY, 5, 2)));
-    ui.EditMaxY->setText(qs(numtext::fixed(MaxY, 5, 2)));
-    AutoRedraw = autoRedraw;
+    {
+        const AutoRedrawOff off(AutoRedraw, AutoRedraw);
+        ui.EditMinX->setText(qs(numtext::fixed(MinX, 5, 2)));
+        ui.EditMaxX->setText(qs(numtext::fixed(MaxX, 5, 2)));
+        ui.EditMinY->setText(qs(numtext::fixed(MinY, 5, 2)));
+        ui.EditMaxY->setText(qs(numtext::fixed(MaxY, 5, 2)));
+    }
     if (button == Qt::RightButton)
         MakeProportionalClick(this);
 }
@@ -578,8 +578,7 @@ void TMainForm::BifButtonClick(QObject *)
 
 void TMainForm::SetParamTexts()
 {
-    AutoRedraw = false;
+    const AutoRedrawOff off(AutoRedraw, ui.AutoReDrawChck->isChecked());
     ui.ParamA->setText(qs(numtext::fixed(A, 5, 3)));
     ui.EditX0->setText(qs(numtext::fixed(X0, 5, 2)));
-    AutoRedraw = ui.AutoReDrawChck->isChecked();
 }

@@ -116,6 +116,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // No automatic redraw while the program itself writes edit boxes; on
+    // leaving, AutoRedraw is `after`.
+    class AutoRedrawOff {
+    public:
+        AutoRedrawOff(bool &autoRedraw, bool after) : flag_(autoRedraw), after_(after) { flag_ = false; }
+        ~AutoRedrawOff() { flag_ = after_; }
+        AutoRedrawOff(const AutoRedrawOff &) = delete;
+        AutoRedrawOff &operator=(const AutoRedrawOff &) = delete;
+
+    private:
+        bool &flag_;
+        const bool after_;
+    };
+
     // Writes the upper bound's text a lower bound not below it asks for and
     // reads the edits again; false where no such text exists.
     bool raiseUpperBound(double lower, EditBox *upper);
