@@ -1,6 +1,5 @@
 #include "Bifurc.h"
 
-#include "Main.h"
 #include "application.h"
 #include "core/numtext.h"
 #include "core/sweep.h"
@@ -14,6 +13,7 @@
 #include <QEvent>
 #include <QWindow>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QShortcut>
@@ -133,6 +133,29 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     FormCreate(this);
 }
 
+void TBifurcForm::openFor(double minY, double maxY)
+{
+    StartX = 0.3;
+    DiagMinY = minY;
+    DiagMaxY = maxY;
+    if (MinPar == 0 && MaxPar == 0) {
+        MinPar = 2;
+        MaxPar = 4.2;
+    }
+
+    // The window keeps the state the user left it in (it starts maximized),
+    // and a minimized one comes back.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A Wayland client is never told that it was minimized, and raising it
+    // needs an activation the compositor may refuse: a shown window is mapped
+    // afresh there.
+    if (isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        remap();
+    show();
+    raise();
+    activateWindow();
+}
+
 void TBifurcForm::setVisible(bool visible)
 {
     // Opened maximized; later openings keep whatever state the user left.
@@ -174,15 +197,7 @@ void TBifurcForm::FormShow(QObject *)
     DrawDiagram();
 }
 
-void TBifurcForm::FormHide(QObject *)
-{
-    if (MainForm) {
-        MainForm->AutoLamerey = true;
-        // Hiding uncovers the main window, which then draws itself again.
-        MainForm->ui.Mapping->requestRepaint();
-        MainForm->ui.TimeReal->requestRepaint();
-    }
-}
+void TBifurcForm::FormHide(QObject *) { emit closed(); }
 
 bool TBifurcForm::eventFilter(QObject *watched, QEvent *event)
 {
@@ -275,10 +290,7 @@ void TBifurcForm::BifurcDMouseMove(QObject *, Qt::KeyboardModifiers, int x, int)
 
 void TBifurcForm::BifurcDDblClick(QObject *)
 {
-    MainForm->A = CursorPar;
-    MainForm->X0 = StartX;
-    MainForm->SetParamTexts();
-    MainForm->AutoLamerey = true;
+    emit aPicked(CursorPar, StartX);
     hide();
 }
 

@@ -19,6 +19,11 @@ public:
 
     Ui::TBifurcForm ui;
 
+    // The main window's one way in: the diagram over the main plot's rows
+    // minY .. maxY, from x = 0,3, with the window brought up as the user left
+    // it.
+    void openFor(double minY, double maxY);
+
     double CursorPar = 0;
     double StartX = 0;
     double CurX = 0;
@@ -60,6 +65,12 @@ public:
     // Maps the shown window afresh, without its show and hide handlers: on
     // Wayland the one way to bring back a window the user minimized.
     void remap();
+
+signals:
+    // A double click on the diagram hands back its A and start point.
+    void aPicked(double a, double x0);
+    // The window was closed, by the user or by the hand-over.
+    void closed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -554,31 +554,28 @@ void TMainForm::N1Click(QObject *)
 
 // ---- The bifurcation window ----
 
-void TMainForm::BifButtonClick(QObject *)
-{
-    BifurcForm->StartX = 0.3;
-    BifurcForm->DiagMinY = MinY;
-    BifurcForm->DiagMaxY = MaxY;
-    if (BifurcForm->MinPar == 0 && BifurcForm->MaxPar == 0) {
-        BifurcForm->MinPar = 2;
-        BifurcForm->MaxPar = 4.2;
-    }
-    // The window keeps the state the user left it in (it starts maximized),
-    // and a minimized one comes back.
-    BifurcForm->setWindowState(BifurcForm->windowState() & ~Qt::WindowMinimized);
-    // A Wayland client is never told that it was minimized, and raising it
-    // needs an activation the compositor may refuse: a shown window is mapped
-    // afresh there.
-    if (BifurcForm->isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        BifurcForm->remap();
-    BifurcForm->show();
-    BifurcForm->raise();
-    BifurcForm->activateWindow();
-}
+void TMainForm::BifButtonClick(QObject *) { BifurcForm->openFor(MinY, MaxY); }
 
 void TMainForm::SetParamTexts()
 {
     const AutoRedrawOff off(AutoRedraw, ui.AutoReDrawChck->isChecked());
     ui.ParamA->setText(qs(numtext::fixed(A, 5, 3)));
     ui.EditX0->setText(qs(numtext::fixed(X0, 5, 2)));
+}
+
+void TMainForm::DiagramAPicked(double a, double x0)
+{
+    A = a;
+    X0 = x0;
+    SetParamTexts();
+    AutoLamerey = true;
+}
+
+void TMainForm::DiagramClosed()
+{
+    AutoLamerey = true;
+    // The diagram window's closing uncovers this one, which then draws
+    // itself again.
+    ui.Mapping->requestRepaint();
+    ui.TimeReal->requestRepaint();
 }

@@ -105,9 +105,12 @@ public:
     void PopupMenu1Popup(QObject *sender);
     void N1Click(QObject *sender);
 
-    // The bifurcation window.
+    // The bifurcation window: opened on the plot's rows, and what it hands
+    // back (its signals aPicked and closed).
     void BifButtonClick(QObject *sender);
     void SetParamTexts();
+    void DiagramAPicked(double a, double x0);
+    void DiagramClosed();
 
     PopupMenu *PopupMenu1 = nullptr;
     QAction *N1 = nullptr;

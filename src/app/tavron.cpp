@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
     MainForm = &mainForm;
     TBifurcForm bifurcForm;
     BifurcForm = &bifurcForm;
+    // What the diagram window hands back.
+    QObject::connect(&bifurcForm, &TBifurcForm::aPicked, &mainForm, &TMainForm::DiagramAPicked);
+    QObject::connect(&bifurcForm, &TBifurcForm::closed, &mainForm, &TMainForm::DiagramClosed);
 
     // Closing the main window ends the program, also while the other is open.
     QuitOnClose quitter;
