@@ -3,6 +3,7 @@
 #include "application.h"
 #include "core/numtext.h"
 #include "core/sweep.h"
+#include "designsize.h"
 #include "nativeground.h"
 #include "plot/diagram.h"
 #include "textbuffers.h"
@@ -15,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QShortcut>
 #include <QShowEvent>
 
@@ -57,9 +57,20 @@ void fitWrapped(QLabel *l)
 
 TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
 {
+    // The window's font before its controls: each is made with it.
     setFont(windowFont());
     ui.setupUi(this);
+    setUpFonts();
+    setUpDiagramBox();
+    connectControls();
+    setUpKeys();
+    // The box has its size before the window is first shown.
+    layOutAtDesignSize(this, QRect(2, 23, 632, 426));
+    FormCreate(this);
+}
 
+void TBifurcForm::setUpFonts()
+{
     QFont big = windowFont();
     big.setPixelSize(13);
     big.setBold(true);
@@ -69,7 +80,10 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     for (QLabel *l : {ui.Label2, ui.Label4})
         fitWrapped(l);
     ui.CoordsLabel->adjustSize();
+}
 
+void TBifurcForm::setUpDiagramBox()
+{
     PaintBox *box = ui.BifurcD;
     // A box of a new size is black until the sweep that the new size queues
     // draws on it, as a cleared box is.
@@ -85,7 +99,10 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     box->onMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { BifurcDMouseMove(ui.BifurcD, s, x, y); };
     box->onDblClick = [this] { BifurcDDblClick(ui.BifurcD); };
     box->installEventFilter(this);
+}
 
+void TBifurcForm::connectControls()
+{
     // The user's own request reports a bad text even if a repaint already did.
     connect(ui.Button1, &QAbstractButton::clicked, this, [this] {
         sweepReports_.forget();
@@ -106,7 +123,10 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
         s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
         s->onDownClick = [this, s] { SpinButtonXYDownClick(s); };
     }
+}
 
+void TBifurcForm::setUpKeys()
+{
     // Default and cancel buttons: outside a dialog Qt has neither, so the
     // window takes Enter and Esc itself. Enter on a focused button presses
     // that button, as it would in a dialog.
@@ -121,16 +141,6 @@ TBifurcForm::TBifurcForm(QWidget *parent) : QWidget(parent)
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, ui.Clear, &QAbstractButton::click);
-
-    // The design size, laid out now, so that the box has its size before the
-    // window is first shown.
-    move(2, 23);
-    resize(632, 426);
-    layout()->activate();
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->layout())
-            w->layout()->activate();
-    FormCreate(this);
 }
 
 void TBifurcForm::openFor(double minY, double maxY)

@@ -79,6 +79,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The constructor's steps.
+    void setUpFonts();
+    void setUpDiagramBox();
+    void connectControls();
+    void setUpKeys();
+
     void stepCount(QObject *sender, int delta);
     bool remapping_ = false;
     bool opened_ = false;

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "core/extended.h"
 #include "core/numtext.h"
+#include "designsize.h"
 #include "plot/plots.h"
 #include "textbuffers.h"
 #include "widgets/editbox.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QInputDialog>
-#include <QLayout>
 #include <QShortcut>
 
 #include <array>
@@ -35,10 +35,23 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 {
     // The window's font before its controls: each is made with it, instead
     // of being made with Qt's default and laid out again for this one.
-    QFont base = windowFont();
-    setFont(base);
+    setFont(windowFont());
     ui.setupUi(this);
+    setUpFonts();
+    setUpStepMenu();
+    connectEdits();
+    connectButtons();
+    connectBoxes();
+    // Creation runs at the design size, before the window is maximized, so
+    // that the start-up scaling sees the plot at 440 x 333 on any screen.
+    layOutAtDesignSize(this, QRect(144, 103, 640, 433));
+    ui.ScrollBox1Contents->resize(ui.ScrollBox1->viewport()->size());
+    FormCreate(this);
+}
 
+void TMainForm::setUpFonts()
+{
+    QFont base = windowFont();
     base.setBold(false); // stated, so that it holds inside the bold group box
     // Children of the bold group box keep the regular window font, but for
     // the captions that are bold of their own.
@@ -64,14 +77,20 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             b->setStyleSheet(spacing);
+}
 
+void TMainForm::setUpStepMenu()
+{
     PopupMenu1 = new PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N1 = PopupMenu1->addAction(QStringLiteral("&Изменить шаг..."));
     N1->setObjectName(QStringLiteral("N1"));
     PopupMenu1->onPopup = [this] { PopupMenu1Popup(PopupMenu1); };
     connect(N1, &QAction::triggered, this, [this] { errors::guarded([this] { N1Click(N1); }, this); });
+}
 
+void TMainForm::connectEdits()
+{
     // Edit boxes: the five that redraw on a change, the key filter, the A keys.
     for (EditBox *e : {ui.ParamA, ui.EditMinX, ui.EditMaxX, ui.EditMinY, ui.EditMaxY})
         e->onChange = [this, e] { ParamChange(e); };
@@ -89,7 +108,10 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
         s->onUpClick = [this, s] { SpinButtonXYUpClick(s); };
         s->onDownClick = [this, s] { SpinButtonXYDownClick(s); };
     }
+}
 
+void TMainForm::connectButtons()
+{
     auto click = [this](QAbstractButton *b, void (TMainForm::*h)(QObject *)) {
         connect(b, &QAbstractButton::clicked, this, [this, b, h] { errors::guarded([&] { (this->*h)(b); }, this); });
     };
@@ -108,7 +130,10 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, ui.ReDrawBut, &QAbstractButton::animateClick);
+}
 
+void TMainForm::connectBoxes()
+{
     // The plot and the time series.
     PaintBox *m = ui.Mapping;
     m->onPaint = [this] { paintReports_.runKeeping([this] { MappingPaint(ui.Mapping); }); };
@@ -129,20 +154,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     t->onPaint = [this] { paintReports_.runKeeping([this] { TimeRealPaint(ui.TimeReal); }); };
     t->onClick = [this] { TimeRealClick(ui.TimeReal); };
 
+    // The settings column follows its scroll box's size (eventFilter).
     ui.ScrollBox1->installEventFilter(this);
-
-    // Creation runs at the design size, before the window is maximized, so
-    // that the start-up scaling sees the plot at 440 x 333 on any screen.
-    move(144, 103);
-    resize(640, 433);
-    layout()->activate();
-    // A hidden child lays out its own children only when it is shown: apply
-    // every nested layout now, parents first.
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->layout())
-            w->layout()->activate();
-    ui.ScrollBox1Contents->resize(ui.ScrollBox1->viewport()->size());
-    FormCreate(this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -119,6 +119,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The constructor's steps.
+    void setUpFonts();
+    void setUpStepMenu();
+    void connectEdits();
+    void connectButtons();
+    void connectBoxes();
+
     // No automatic redraw while the program itself writes edit boxes; on
     // leaving, AutoRedraw is `after`.
     class AutoRedrawOff {
