@@ -15,7 +15,8 @@ class QApplication;
 extern const char *const applicationId;
 
 // Names the program ("Таврон") and gives it its identity on the desktop,
-// loads Qt's own Russian texts and installs the style that gives hints their
+// loads Qt's own Russian texts and installs the windows' style: Fusion with
+// the group boxes' kept answers (widgets/groupboxstyle.h) and the hints'
 // delay.
 void setupApplication(QApplication &app);
 

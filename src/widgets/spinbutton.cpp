@@ -206,11 +206,3 @@ void SpinButton::contextMenuEvent(QContextMenuEvent *event)
         event->accept();
     }
 }
-
-void PopupMenu::popupFor(QWidget *component, const QPoint &globalPos)
-{
-    component_ = component;
-    if (onPopup)
-        errors::guarded(onPopup, component);
-    popup(globalPos);
-}

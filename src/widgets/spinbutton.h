@@ -3,14 +3,14 @@
 // it steps (its focus control) and carrying a context menu.
 #pragma once
 
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "widgets/popupmenu.h"
+
 class EditBox;
 class QToolButton;
-class PopupMenu;
 
 class SpinButton : public QWidget {
     Q_OBJECT
@@ -61,18 +61,4 @@ private:
     QString valueName_;
     mutable QPointer<EditBox> focus_;
     QPointer<PopupMenu> menu_;
-};
-
-// A popup menu that records the control it was opened on and runs its popup
-// handler before it shows.
-class PopupMenu : public QMenu {
-    Q_OBJECT
-public:
-    using QMenu::QMenu;
-    QWidget *popupComponent() const { return component_; }
-    void popupFor(QWidget *component, const QPoint &globalPos);
-    std::function<void()> onPopup;
-
-private:
-    QPointer<QWidget> component_;
 };
