@@ -34,8 +34,8 @@ quint32 seed()
 }
 
 // Qt Test stops a test function after five minutes unless told otherwise;
-// the sanitizer build takes about 6 ms an event, so allow 20 ms an event on
-// top of the five minutes.
+// a long soak under the sanitizers can take longer, so each event adds 20 ms,
+// several times what one takes there, to the five minutes.
 qint64 timeLimitMs(int events) { return 5 * 60 * 1000 + qint64{events} * 20; }
 
 // Texts a user may type or paste, hostile ones included.

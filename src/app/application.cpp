@@ -41,8 +41,8 @@ QFont windowFont()
     // Liberation Sans is narrow enough for the captions; DejaVu Sans is the
     // face every Debian desktop has. One family, not a list: with a second
     // one Qt asks fontconfig for the fallbacks of every script and style at
-    // once, which costs a tenth of the start, while glyphs that the face
-    // lacks are looked up either way.
+    // once, a large part of the start (bench/README.md), while glyphs that
+    // the face lacks are looked up either way.
     static const QString family = [] {
         const QString liberation = QStringLiteral("Liberation Sans");
         return QFontDatabase::hasFamily(liberation) ? liberation : QStringLiteral("DejaVu Sans");

@@ -22,7 +22,8 @@ auto run(F fn) -> std::future<decltype(fn())>
 
 // Reads fontconfig's configuration and font caches, which would otherwise be
 // read on the main thread when the first edit box lays out its text: its XML
-// files alone are a fifth of the instructions to the first frame. Wait for it
+// files alone are a large part of the work to the first frame
+// (bench/README.md). Wait for it
 // before any text is laid out, since fontconfig would read them a second time
 // rather than wait.
 std::future<void> readFontConfiguration();

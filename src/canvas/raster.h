@@ -113,9 +113,10 @@ inline Pixels Raster::pixels()
     return {reinterpret_cast<QRgb *>(img_.bits()), img_.bytesPerLine() / qsizetype(sizeof(QRgb)), w_, h_};
 }
 
-// At -O2, the shipped build's level, GCC 12 leaves std::fill of 32-bit words a
-// loop of single stores; stores of four pixels at a time are as fast as what
-// -O3 makes of it (bench/README.md).
+// At -O2 (scripts/build's RelWithDebInfo) GCC 12 leaves std::fill of 32-bit
+// words a loop of single stores; stores of four pixels at a time are as fast
+// as what -O3, the packaged Release build's level, makes of it
+// (bench/README.md).
 inline void Raster::fill(QRgb *p, std::int64_t n, QRgb c)
 {
 #if defined(__SSE2__)
