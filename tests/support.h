@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "common.h"
 #include "events.h"
 
 #include "Bifurc.h"

@@ -20,9 +20,7 @@
 
 namespace {
 
-constexpr Color kYellow = 0x0000FFFF;
-constexpr Color kGreen = 0x0000FF00;
-constexpr Color kBlack = 0x00000000;
+using namespace support::colors;
 constexpr Color kMarker = 0x00FFFFFF;
 
 // The design size of the box, and the rows of x = 1, 0.5 and 0 in it for the
@@ -782,10 +780,9 @@ private slots:
         QTest::newRow("stops at the top") << "SpinButton4" << "2147483645" << true << "2147483647" << "";
         QTest::newRow("at the top") << "SpinButton4" << "2147483647" << true << "2147483647" << "";
         QTest::newRow("stops at the bottom") << "SpinButton1" << "-2147483646" << false << "-2147483648" << "";
-        QTest::newRow("not a number") << "SpinButton2" << "abc" << true << "abc"
-                                      << "Таврон|'abc' is not a valid integer value.";
+        QTest::newRow("not a number") << "SpinButton2" << "abc" << true << "abc" << support::badInt("abc");
         QTest::newRow("beyond 32 bits") << "SpinButton4" << "2147483648" << false << "2147483648"
-                                        << "Таврон|'2147483648' is not a valid integer value.";
+                                        << support::badInt("2147483648");
     }
     void spinButtons()
     {
@@ -838,15 +835,15 @@ private slots:
         // The range's lower end once the sweep has stopped (the range edits hold 3 and 4).
         QTest::addColumn<double>("minPar");
         QTest::addColumn<bool>("black");
-        const QString real = "Таврон|'%1' is not a valid floating point value.";
-        const QString integer = "Таврон|'%1' is not a valid integer value.";
-        QTest::newRow("MinParEdit") << "MinParEdit" << "2.5" << "ltr" << real.arg("2.5") << 2.0 << false;
-        QTest::newRow("MaxParEdit") << "MaxParEdit" << "" << "ltr" << real.arg("") << 3.0 << false;
-        QTest::newRow("KvoEdit") << "KvoEdit" << "5x" << "ltr" << integer.arg("5x") << 3.0 << false;
-        QTest::newRow("NUstEdit") << "NUstEdit" << "abc" << "rtl" << integer.arg("abc") << 3.0 << false;
-        QTest::newRow("PropuskEdit") << "PropuskEdit" << "1e3" << "ltr" << integer.arg("1e3") << 3.0 << false;
+        using support::badInt;
+        using support::badReal;
+        QTest::newRow("MinParEdit") << "MinParEdit" << "2.5" << "ltr" << badReal("2.5") << 2.0 << false;
+        QTest::newRow("MaxParEdit") << "MaxParEdit" << "" << "ltr" << badReal("") << 3.0 << false;
+        QTest::newRow("KvoEdit") << "KvoEdit" << "5x" << "ltr" << badInt("5x") << 3.0 << false;
+        QTest::newRow("NUstEdit") << "NUstEdit" << "abc" << "rtl" << badInt("abc") << 3.0 << false;
+        QTest::newRow("PropuskEdit") << "PropuskEdit" << "1e3" << "ltr" << badInt("1e3") << 3.0 << false;
         // Without carry-over the box is cleared before this count is read.
-        QTest::newRow("EveryPropEdit") << "EveryPropEdit" << "x" << "fresh" << integer.arg("x") << 3.0 << true;
+        QTest::newRow("EveryPropEdit") << "EveryPropEdit" << "x" << "fresh" << badInt("x") << 3.0 << true;
     }
     void badText()
     {

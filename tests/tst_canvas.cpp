@@ -3,6 +3,8 @@
 #include "canvas/fullwork.h"
 #include "widgets/screencopy.h"
 
+#include "common.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QTest>
@@ -14,9 +16,7 @@
 
 namespace {
 
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kRed = 0x0000FF;
-constexpr Color kBlue = 0xFF0000;
+using namespace support::colors;
 
 // The canvas as rows of characters: '.' white, 'P' red (pen), 'B' blue
 // (brush), '?' anything else. Failures then print as readable pictures.

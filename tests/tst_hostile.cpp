@@ -23,19 +23,10 @@
 
 namespace {
 
-constexpr Color kYellow = 0x0000FFFF;
-constexpr Color kBlack = 0x00000000;
-constexpr Color kWhite = 0x00FFFFFF;
+using namespace support::colors;
+using support::badInt;
+using support::badReal;
 constexpr Color kMarker = 0x00123456;
-
-QString badReal(const QString &t)
-{
-    return QStringLiteral("Таврон|'") + t + QStringLiteral("' is not a valid floating point value.");
-}
-QString badInt(const QString &t)
-{
-    return QStringLiteral("Таврон|'") + t + QStringLiteral("' is not a valid integer value.");
-}
 
 // 4000 characters: digits far beyond the range of a double, and a fraction far
 // below its smallest subnormal.
@@ -110,16 +101,6 @@ int countColour(PaintBox *box, Color c)
         for (int x = 0; x < box->width(); ++x)
             n += support::pixel(box, x, y) == c;
     return n;
-}
-
-// The offscreen platform cannot raise windows and says so every time.
-QtMessageHandler previousHandler = nullptr;
-void quietPlatform(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (msg.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (previousHandler)
-        previousHandler(type, ctx, msg);
 }
 
 enum class Via { StartPoint, StepA, StepWhole, SweepFrom, SweepTo };
@@ -229,7 +210,7 @@ class TstHostile : public QObject {
 private slots:
     void initTestCase()
     {
-        previousHandler = qInstallMessageHandler(quietPlatform);
+        support::quietPlatform();
         setupApplication(*qApp);
     }
     void init()

@@ -25,10 +25,7 @@ namespace {
 
 const QString kSpinHint = QStringLiteral("Щёлкните правой кнопкой для измения шага");
 
-QString badReal(const QString &text)
-{
-    return QStringLiteral("Таврон|'") + text + QStringLiteral("' is not a valid floating point value.");
-}
+using support::badReal;
 
 using support::sendMouse;
 

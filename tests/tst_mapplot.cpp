@@ -12,11 +12,7 @@
 
 namespace {
 
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kBlack = 0x00000000;
-constexpr Color kGreen = 0x00008000;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kRed = 0x000000FF;
+using namespace support::colors;
 
 // Written over Label8 so that the next redraw shows by replacing it.
 const QString kNotRedrawn = QStringLiteral("not redrawn");
@@ -103,24 +99,24 @@ void TstMapPlot::picture_data()
     QTest::newRow("frame bottom") << 300 << 332 << kBlack;
     QTest::newRow("ground") << 300 << 50 << kWhite;
     // The x axis lies one row above y = 0 (row 222).
-    QTest::newRow("x axis at the left edge") << 0 << 221 << kGreen;
-    QTest::newRow("x axis") << 300 << 221 << kGreen;
+    QTest::newRow("x axis at the left edge") << 0 << 221 << kAxisGreen;
+    QTest::newRow("x axis") << 300 << 221 << kAxisGreen;
     QTest::newRow("not the row of y = 0") << 300 << 222 << kWhite;
     QTest::newRow("not the row above") << 300 << 220 << kWhite;
-    QTest::newRow("x axis at the right edge") << 439 << 221 << kGreen;
+    QTest::newRow("x axis at the right edge") << 439 << 221 << kAxisGreen;
     // The arrow's strokes end at (425, 224) and (425, 218); the second end is
     // the last point drawn to, and a line never draws its end point.
-    QTest::newRow("x arrow, lower barb end") << 425 << 224 << kGreen;
+    QTest::newRow("x arrow, lower barb end") << 425 << 224 << kAxisGreen;
     QTest::newRow("x arrow, upper barb end") << 425 << 218 << kWhite;
-    QTest::newRow("x arrow, upper barb") << 426 << 218 << kGreen;
-    QTest::newRow("y axis at the top edge") << 110 << 0 << kGreen;
-    QTest::newRow("y axis") << 110 << 100 << kGreen;
+    QTest::newRow("x arrow, upper barb") << 426 << 218 << kAxisGreen;
+    QTest::newRow("y axis at the top edge") << 110 << 0 << kAxisGreen;
+    QTest::newRow("y axis") << 110 << 100 << kAxisGreen;
     QTest::newRow("left of the y axis") << 109 << 100 << kWhite;
     QTest::newRow("right of the y axis") << 111 << 100 << kWhite;
-    QTest::newRow("y axis at the bottom edge") << 110 << 332 << kGreen;
-    QTest::newRow("y arrow, right barb end") << 113 << 15 << kGreen;
+    QTest::newRow("y axis at the bottom edge") << 110 << 332 << kAxisGreen;
+    QTest::newRow("y arrow, right barb end") << 113 << 15 << kAxisGreen;
     QTest::newRow("y arrow, left barb end") << 107 << 15 << kWhite;
-    QTest::newRow("y arrow, left barb") << 107 << 14 << kGreen;
+    QTest::newRow("y arrow, left barb") << 107 << 14 << kAxisGreen;
     QTest::newRow("diagonal at (1, 1)") << 220 << 111 << kBlack;
     QTest::newRow("diagonal at x = -0,6") << 44 << 289 << kBlack;
     // The curve of A = 3.5: the top at x = 0.5 is 0.875, row 124.875.
@@ -150,7 +146,7 @@ void TstMapPlot::aboveFour()
     for (int c = 0; c < 440; ++c) {
         QCOMPARE(px(c, 222), kBlue);
         if (c > 0 && c < 439 && std::abs(c - 110) > 2)
-            QCOMPARE(px(c, 221), kGreen);
+            QCOMPARE(px(c, 221), kAxisGreen);
         QVERIFY(px(c, 223) != kBlue);
     }
 }
@@ -196,7 +192,7 @@ void TstMapPlot::keepOldCurves()
     QVERIFY(curveAtTop(139));
     QVERIFY(!curveAtTop(125));
     QVERIFY(!curveAtTop(153));
-    QCOMPARE(px(300, 221), kGreen);
+    QCOMPARE(px(300, 221), kAxisGreen);
 }
 
 void TstMapPlot::timing()
@@ -446,7 +442,7 @@ void TstMapPlot::redrawButton()
     m->ui.Mapping->canvas().setPixel(300, 50, kRed);
     m->ui.ReDrawBut->click();
     QCOMPARE(px(300, 50), kWhite);
-    QCOMPARE(px(300, 221), kGreen);
+    QCOMPARE(px(300, 221), kAxisGreen);
 
     // A failed reading still draws, from the fields as they then are: A = 3
     // was read before the bad MinY.

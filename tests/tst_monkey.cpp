@@ -45,16 +45,6 @@ const char *const kTexts[] = {"3,5", "3,7", "-1", "0", "1", "4", "4,5", "0,3", "
                               "2147483647", "abc", "1.5", " 7 ", "5000", "70"};
 const char kChars[] = "0123456789,-E.e a+";
 
-// The offscreen platform cannot raise or grab windows and says so each time.
-QtMessageHandler previous = nullptr;
-void quietPlatform(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (msg.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (previous)
-        previous(type, ctx, msg);
-}
-
 } // namespace
 
 class TstMonkey : public QObject {
@@ -245,7 +235,7 @@ public:
 private slots:
     void initTestCase()
     {
-        previous = qInstallMessageHandler(quietPlatform);
+        support::quietPlatform();
         // The real boxes, answered as they open.
         errors::setHook(nullptr);
         connect(&answerer, &QTimer::timeout, this, &TstMonkey::answerDialogs);

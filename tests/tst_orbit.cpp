@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kBlack = 0x00000000;
+using namespace support::colors;
 
 QImage snapshot(PaintBox *box) { return box->canvas().image().copy(); }
 
@@ -51,10 +50,7 @@ double iterate(double a, double x, int n)
     return x;
 }
 
-QString intError(const QString &text)
-{
-    return QStringLiteral("Таврон|'%1' is not a valid integer value.").arg(text);
-}
+using support::badInt;
 
 } // namespace
 
@@ -532,7 +528,7 @@ void TstOrbit::badStepCount()
     m->ui.NumberofIteratEdit->setText(steps);
     const QImage plot = snapshot(m->ui.Mapping), series = snapshot(m->ui.TimeReal);
     drawFrom("0,3");
-    QCOMPARE(support::reports(), QStringList{intError(steps)});
+    QCOMPARE(support::reports(), QStringList{badInt(steps)});
     // Abandoned before anything is drawn or the skip is stored.
     QCOMPARE(snapshot(m->ui.Mapping), plot);
     QCOMPARE(snapshot(m->ui.TimeReal), series);
@@ -545,7 +541,7 @@ void TstOrbit::badStepCountOnClick()
     m->ui.NumberofIteratEdit->setText(QStringLiteral("abc"));
     const QImage plot = snapshot(m->ui.Mapping), series = snapshot(m->ui.TimeReal);
     QTest::mouseClick(m->ui.Mapping, Qt::LeftButton, {}, QPoint(143, 100));
-    QCOMPARE(support::reports(), QStringList{intError("abc")});
+    QCOMPARE(support::reports(), QStringList{badInt("abc")});
     // The click has written the start point before the drawing failed.
     QCOMPARE(m->ui.EditX0->text(), QStringLiteral("0,30"));
     QCOMPARE(snapshot(m->ui.Mapping), plot);
@@ -563,7 +559,7 @@ void TstOrbit::badCountsOnRepaint()
             box->requestRepaint();
         support::settle();
     }
-    QCOMPARE(support::reports(), QStringList{intError("x")});
+    QCOMPARE(support::reports(), QStringList{badInt("x")});
 
     // A repaint that draws no orbit (the plot with the cobweb by click only)
     // does not make the series' repaint report the same text again.
@@ -573,7 +569,7 @@ void TstOrbit::badCountsOnRepaint()
         m->ui.TimeReal->requestRepaint();
         support::settle();
     }
-    QCOMPARE(support::reports(), QStringList{intError("x")});
+    QCOMPARE(support::reports(), QStringList{badInt("x")});
     m->ui.AutoDrawLamirayRadio->click();
 
     // Another bad text is a new report; a good one ends the series, and the
@@ -590,7 +586,7 @@ void TstOrbit::badCountsOnRepaint()
     repaintSeries();
     m->ui.NumberofIteratEdit->setText(QStringLiteral("y"));
     repaintSeries();
-    QCOMPARE(support::reports(), (QStringList{intError("y"), intError("y")}));
+    QCOMPARE(support::reports(), (QStringList{badInt("y"), badInt("y")}));
 }
 
 void TstOrbit::badSkipCount()
@@ -602,7 +598,7 @@ void TstOrbit::badSkipCount()
     const QImage plot = snapshot(m->ui.Mapping);
     QVERIFY(!freshlyCleared(m->ui.TimeReal));
     drawFrom("0,3");
-    QCOMPARE(support::reports(), QStringList{intError("5-")});
+    QCOMPARE(support::reports(), QStringList{badInt("5-")});
     QVERIFY(freshlyCleared(m->ui.TimeReal));
     QCOMPARE(snapshot(m->ui.Mapping), plot);
     QCOMPARE(m->TransientSteps, 500);
@@ -611,7 +607,7 @@ void TstOrbit::badSkipCount()
     for (int i = 0; i < 2; ++i) {
         support::reports().clear();
         QTest::mouseClick(m->ui.TimeReal, Qt::LeftButton, {}, QPoint(120, 50));
-        QCOMPARE(support::reports(), QStringList{intError("5-")});
+        QCOMPARE(support::reports(), QStringList{badInt("5-")});
         QCOMPARE(m->ui.LeaveEdit->text(), QStringLiteral("5-"));
         m->ui.MissCheckBox->click();
     }
@@ -624,7 +620,7 @@ void TstOrbit::badStartPoint()
     m->Period = 42;
     const QImage plot = snapshot(m->ui.Mapping), series = snapshot(m->ui.TimeReal);
     drawFrom("0,3,");
-    const QString report = QStringLiteral("Таврон|'0,3,' is not a valid floating point value.");
+    const QString report = support::badReal("0,3,");
     QCOMPARE(support::reports(), QStringList{report});
     QCOMPARE(m->Period, 42);
     QCOMPARE(m->ui.ModeLabel->text(), QStringLiteral("marker"));

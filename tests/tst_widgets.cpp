@@ -19,6 +19,7 @@
 #include <array>
 #include <vector>
 
+#include "common.h"
 #include "events.h"
 #include "widgets/editbox.h"
 #include "widgets/errorreport.h"
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(thrown);
         QVERIFY(g_reports.isEmpty());
         QTest::keyClick(&e, Qt::Key_1);
-        QCOMPARE(g_reports, QStringList{QStringLiteral("Таврон|'x' is not a valid floating point value.")});
+        QCOMPARE(g_reports, QStringList{support::badReal("x")});
         QCOMPARE(e.text(), QStringLiteral("x1"));
     }
 
@@ -292,7 +293,7 @@ private slots:
         EditBox e;
         e.onKeyDown = [](int &) { throw badReal("-"); };
         QTest::keyClick(&e, Qt::Key_Up);
-        QCOMPARE(g_reports, QStringList{QStringLiteral("Таврон|'-' is not a valid floating point value.")});
+        QCOMPARE(g_reports, QStringList{support::badReal("-")});
     }
 
     // ---- Spin button ----
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(calls, 1);
         QCOMPARE(g_reports.size(), fail ? 1 : 0);
         if (fail)
-            QCOMPARE(g_reports[0], QStringLiteral("Таврон|'abc' is not a valid floating point value."));
+            QCOMPARE(g_reports[0], support::badReal("abc"));
         QTest::mouseRelease(s.downHalf(), Qt::LeftButton);
     }
 
@@ -454,7 +455,7 @@ private slots:
         menu.onPopup = [] { throw badReal(""); };
         QWidget w;
         menu.popupFor(&w, QPoint(0, 0));
-        QCOMPARE(g_reports, QStringList{QStringLiteral("Таврон|'' is not a valid floating point value.")});
+        QCOMPARE(g_reports, QStringList{support::badReal("")});
         menu.hide();
     }
 
@@ -670,7 +671,7 @@ private slots:
         box.onPaint = [] { throw badReal("q"); };
         box.show();
         QTRY_COMPARE(g_reports.size(), 1);
-        QCOMPARE(g_reports[0], QStringLiteral("Таврон|'q' is not a valid floating point value."));
+        QCOMPARE(g_reports[0], support::badReal("q"));
     }
 
     // Mouse sequences as a widget receives them, and what the handlers see.
@@ -840,7 +841,7 @@ private slots:
         QVERIFY(!errors::guarded([] { throw numtext::ConvertError("'-' is not a valid integer value"); }));
         QVERIFY(!errors::guarded([] { throw std::runtime_error("other"); }));
         QVERIFY(!errors::guarded([] { throw 1; }));
-        QCOMPARE(g_reports, (QStringList{"Таврон|'-' is not a valid integer value.", "Таврон|other.",
+        QCOMPARE(g_reports, (QStringList{support::badInt("-"), "Таврон|other.",
                                          "Таврон|Unexpected error."}));
     }
 
@@ -863,7 +864,7 @@ private slots:
         once.forget();
         QVERIFY(!once.run(fail("a")));
         QCOMPARE(g_reports.size(), 5);
-        QCOMPARE(g_reports.last(), QStringLiteral("Таврон|'a' is not a valid floating point value."));
+        QCOMPARE(g_reports.last(), support::badReal("a"));
     }
 };
 
