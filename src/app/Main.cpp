@@ -37,7 +37,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     // of being made with Qt's default and laid out again for this one.
     setFont(windowFont());
     ui.setupUi(this);
-    setUpFonts();
+    setUpFontsAndStyles();
     setUpStepMenu();
     connectEdits();
     connectButtons();
@@ -49,7 +49,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     FormCreate(this);
 }
 
-void TMainForm::setUpFonts()
+void TMainForm::setUpFontsAndStyles()
 {
     QFont base = windowFont();
     base.setBold(false); // stated, so that it holds inside the bold group box

@@ -120,11 +120,11 @@ protected:
 
 private:
     // The constructor's steps.
-    void setUpFonts();
+    void setUpFontsAndStyles();
     void setUpStepMenu();
     void connectEdits();
     void connectButtons();
-    void connectBoxes();
+    void connectBoxes(); // the plot, the time series, the scroll box
 
     // No automatic redraw while the program itself writes edit boxes; on
     // leaving, AutoRedraw is `after`.
