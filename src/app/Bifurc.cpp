@@ -318,8 +318,9 @@ void TBifurcForm::WithNaslRadioClick(QObject *)
 
 void TBifurcForm::ClearClick(QObject *)
 {
-    // The canvas keeps its black pen, so the frame is black too.
+    // The frame in the ground's black as well.
     Canvas &c = ui.BifurcD->canvas();
+    c.setPenColor(plot::kSweepGround);
     c.setBrushColor(plot::kSweepGround);
     c.rectangle(0, 0, ui.BifurcD->width(), ui.BifurcD->height());
 }
