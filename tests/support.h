@@ -29,8 +29,9 @@ inline void recordReports()
     errors::setHook([](const QString &caption, const QString &text) { reports() << caption + "|" + text; });
 }
 
-// Creates the two windows in the program's order. The main window keeps its
-// design size (plot 440 x 333, time series 440 x 100) until a test resizes it.
+// Creates the two windows in the program's order and connects them as the
+// program's entry does. The main window keeps its design size (plot 440 x 333,
+// time series 440 x 100) until a test resizes it.
 struct Windows {
     TMainForm *main = nullptr;
     TBifurcForm *bifurc = nullptr;
