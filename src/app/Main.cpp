@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Bifurc.h"
+#include "activation.h"
 #include "application.h"
 #include "core/extended.h"
 #include "core/numtext.h"
@@ -594,7 +595,7 @@ void TMainForm::N1Click(QObject *)
 
 // ---- The bifurcation window ----
 
-void TMainForm::BifButtonClick(QObject *)
+void TMainForm::BifButtonClick(QObject *sender)
 {
     BifurcForm->StartX = 0.3;
     BifurcForm->DiagMinY = MinY;
@@ -606,14 +607,7 @@ void TMainForm::BifButtonClick(QObject *)
     // The window keeps the state the user left it in (it starts maximized),
     // and a minimized one comes back.
     BifurcForm->setWindowState(BifurcForm->windowState() & ~Qt::WindowMinimized);
-    // A Wayland client is never told that it was minimized, and raising it
-    // needs an activation the compositor may refuse: a shown window is mapped
-    // afresh there.
-    if (BifurcForm->isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        BifurcForm->remap();
-    BifurcForm->show();
-    BifurcForm->raise();
-    BifurcForm->activateWindow();
+    activation::showInFront(BifurcForm, sender, [this] { BifurcForm->remap(); });
 }
 
 void TMainForm::SetParamTexts()
