@@ -18,9 +18,11 @@ namespace {
 using WaylandApplication = QNativeInterface::QWaylandApplication;
 using WaylandWindow = QNativeInterface::Private::QWaylandWindow;
 
-// The serial the compositor gave the last press of a button, kept in a
-// property of the button from the first call on. Qt's own serial, read later
-// in the clicked() handler, is the release's.
+// The serial the compositor gave the last press of a button (a mouse
+// button's or a key's), kept in a property of the button from the first call
+// on: the token is asked for the press that began this click, whatever came
+// after it. Qt's own activation asks with the seat's last serial, the
+// release's, which mutter refuses.
 const char *const pressSerialProperty = "_tavron_press_serial";
 
 uint pressSerial(QObject *sender)

@@ -12,7 +12,8 @@
 # no Wayland platform plugin. On Wayland the steps are judged from the screen
 # and the protocol's trace: with tokens, the window comes back through a token
 # asked with the serial of the button's press, and is not made anew
-# (mutter-activation.txt, the trace's input and activation lines).
+# (mutter-activation.txt, and mutter-activationb.txt when the button is
+# pressed again with Space: the trace's input and activation lines).
 # E2E_COMPOSITOR=kwin runs the same session's steps in KWin (tests/e2e/kwin.sh).
 # Usage: [E2E_PLATFORM=wayland|xcb] [E2E_TOKENS=1] mutter.sh path/to/tavron folder-for-screenshots
 # Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
@@ -69,7 +70,8 @@ app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null || true' EXIT
 
 fail() {
-    { echo "FAIL: $*"; echo "--- the program's output:"; cat "$log" 2>/dev/null | tail -n 40 || true; } >"$RESULT"
+    shot failed 2>/dev/null || true
+    { echo "FAIL: $*"; echo "--- the program's output, less the protocol's trace:"; grep -v '^\[[ 0-9.:]*\] ' "$log" 2>/dev/null | tail -n 40 || true; } >"$RESULT"
     exit 1
 }
 # Input and screenshots go through the X server that shows mutter's window.
@@ -231,35 +233,49 @@ if [ -z "$wayland" ]; then
 fi
 shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
 
-# 3. Minimized by the compositor's own key (mutter: Super+H, KWin: Meta+PgDown).
-outer xdotool key $minimize_key
-if [ -z "$wayland" ]; then
-    wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
-        || fail "3: not minimized: $(net_state "$bif")"
-fi
-shot_until 3-minimized diagram_hidden || fail "3: the diagram still shows"
-
-# 4. The button once more: the window comes back, in front and active.
-mark=$(wc -l <"$log")
-point "$bx" "$by"
-outer xdotool click 1
-if [ -z "$wayland" ]; then
-    wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
-        || fail "4: still minimized: $(net_state "$bif")"
-    wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
-    maximized "$bif" || fail "4: the bifurcation window is no longer maximized: $(net_state "$bif")"
-fi
-shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
-if [ -n "$wayland" ]; then
-    # What the program said to the compositor since the click, and the press
-    # and key events it was told of.
-    tail -n +"$((mark + 1))" "$log" >"$XDG_RUNTIME_DIR/step4"
-    grep -E 'wl_pointer[#@][0-9]+\.button\(|wl_keyboard[#@][0-9]+\.key\(|xdg_activation' "$XDG_RUNTIME_DIR/step4" \
-        >"$shots/$compositor-${prefix}activation.txt" || true
-    if [ "${E2E_TOKENS:-0}" = 1 ]; then
-        verdict=$(activation_traced "$XDG_RUNTIME_DIR/step4") || fail "4: $verdict"
+# 3. Minimized by the compositor's own key (mutter: Super+H, KWin:
+# Meta+PgDown). 4. The button once more: the window comes back, in front and
+# active. On Wayland twice: the button clicked, then pressed with Space (it
+# kept the keyboard's focus in the main window), whose token takes the key's
+# serial. (Through Xwayland, KWin 5.27 passed no pointer motion on to the
+# program after that.) $1: the steps' names' mark.
+minimize_and_reopen() {
+    outer xdotool key $minimize_key
+    if [ -z "$wayland" ]; then
+        wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
+            || fail "3$1: not minimized: $(net_state "$bif")"
     fi
-fi
+    shot_until "3$1-minimized" diagram_hidden || fail "3$1: the diagram still shows"
+
+    mark=$(wc -l <"$log")
+    if [ -z "$1" ]; then
+        point "$bx" "$by"
+        outer xdotool click 1
+    else
+        outer xdotool key space
+    fi
+    if [ -z "$wayland" ]; then
+        wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
+            || fail "4$1: still minimized: $(net_state "$bif")"
+        wait_for 'same_window "$(active)" "$bif"' || fail "4$1: the bifurcation window is not active"
+        maximized "$bif" || fail "4$1: the bifurcation window is no longer maximized: $(net_state "$bif")"
+    fi
+    back=1
+    shot_until "4$1-reopened" diagram_shows || back=""
+    if [ -n "$wayland" ]; then
+        # What the program said to the compositor since the press, and the
+        # press and key events it was told of.
+        tail -n +"$((mark + 1))" "$log" >"$XDG_RUNTIME_DIR/step4"
+        grep -E 'wl_pointer[#@][0-9]+\.button\(|wl_keyboard[#@][0-9]+\.key\(|xdg_activation' "$XDG_RUNTIME_DIR/step4" \
+            >"$shots/$compositor-${prefix}activation$1.txt" || true
+    fi
+    [ -n "$back" ] || fail "4$1: the diagram is not in front"
+    if [ -n "$wayland" ] && [ "${E2E_TOKENS:-0}" = 1 ]; then
+        verdict=$(activation_traced "$XDG_RUNTIME_DIR/step4") || fail "4$1: $verdict"
+    fi
+}
+minimize_and_reopen ""
+[ -z "$wayland" ] || minimize_and_reopen b
 
 # 5. A double click on the diagram hands A back and hides the window; the
 # main window draws the map for the new A.
