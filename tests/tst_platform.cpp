@@ -23,23 +23,29 @@ void TestPlatform::choice_data()
     QTest::addColumn<QByteArray>("session");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<bool>("argument");
+    QTest::addColumn<bool>("tokens"); // the build activates with a token on Wayland
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray unset = "<unset>";
-    QTest::newRow("wayland session with Xwayland") << unset << QByteArray("wayland") << QByteArray(":0") << false
-                                                   << QByteArray("xcb;wayland");
-    QTest::newRow("empty QT_QPA_PLATFORM counts as unset")
-        << QByteArray("") << QByteArray("wayland") << QByteArray(":0") << false << QByteArray("xcb;wayland");
-    QTest::newRow("the user's wayland wins") << QByteArray("wayland") << QByteArray("wayland") << QByteArray(":0")
-                                             << false << QByteArray();
-    QTest::newRow("the user's offscreen wins") << QByteArray("offscreen") << QByteArray("wayland")
-                                               << QByteArray(":0") << false << QByteArray();
-    QTest::newRow("-platform wins") << unset << QByteArray("wayland") << QByteArray(":0") << true << QByteArray();
-    QTest::newRow("no Xwayland") << unset << QByteArray("wayland") << unset << false << QByteArray();
-    QTest::newRow("empty DISPLAY") << unset << QByteArray("wayland") << QByteArray("") << false << QByteArray();
-    QTest::newRow("X11 session") << unset << QByteArray("x11") << QByteArray(":0") << false << QByteArray();
-    QTest::newRow("no session type") << unset << unset << QByteArray(":0") << false << QByteArray();
-    QTest::newRow("tty session") << unset << QByteArray("tty") << unset << false << QByteArray();
+    const QByteArray wayland = "wayland";
+    const QByteArray x0 = ":0";
+    for (const bool tokens : {false, true}) {
+        const char *build = tokens ? ", tokens" : ", no tokens";
+        const QByteArray first = tokens ? "wayland;xcb" : "xcb;wayland";
+        auto row = [build](const char *name) -> QTestData & { return QTest::newRow(QByteArray(name).append(build).constData()); };
+        row("wayland session with Xwayland") << unset << wayland << x0 << false << tokens << first;
+        row("empty QT_QPA_PLATFORM counts as unset") << QByteArray("") << wayland << x0 << false << tokens << first;
+        row("the user's wayland wins") << wayland << wayland << x0 << false << tokens << QByteArray();
+        row("the user's xcb wins") << QByteArray("xcb") << wayland << x0 << false << tokens << QByteArray();
+        row("the user's offscreen wins") << QByteArray("offscreen") << wayland << x0 << false << tokens
+                                         << QByteArray();
+        row("-platform wins") << unset << wayland << x0 << true << tokens << QByteArray();
+        row("no Xwayland") << unset << wayland << unset << false << tokens << QByteArray();
+        row("empty DISPLAY") << unset << wayland << QByteArray("") << false << tokens << QByteArray();
+        row("X11 session") << unset << QByteArray("x11") << x0 << false << tokens << QByteArray();
+        row("no session type") << unset << unset << x0 << false << tokens << QByteArray();
+        row("tty session") << unset << QByteArray("tty") << unset << false << tokens << QByteArray();
+    }
 }
 
 void TestPlatform::choice()
@@ -48,9 +54,11 @@ void TestPlatform::choice()
     QFETCH(QByteArray, session);
     QFETCH(QByteArray, display);
     QFETCH(bool, argument);
+    QFETCH(bool, tokens);
     QFETCH(QByteArray, expected);
     auto c = [](const QByteArray &v) { return v == "<unset>" ? nullptr : v.constData(); };
-    QCOMPARE(QByteArray::fromStdString(preferredPlatform(c(qpa), c(session), c(display), argument)), expected);
+    QCOMPARE(QByteArray::fromStdString(preferredPlatform(c(qpa), c(session), c(display), argument, tokens)),
+             expected);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Bifurc.h"
 
+#include "activation.h"
 #include "application.h"
 #include "core/numtext.h"
 #include "core/sweep.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QWindow>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QShortcut>
 #include <QShowEvent>
@@ -143,7 +143,7 @@ void TBifurcForm::setUpKeys()
     connect(esc, &QShortcut::activated, ui.Clear, &QAbstractButton::click);
 }
 
-void TBifurcForm::openFor(double minY, double maxY)
+void TBifurcForm::openFor(double minY, double maxY, QObject *opener)
 {
     StartX = 0.3;
     DiagMinY = minY;
@@ -156,14 +156,7 @@ void TBifurcForm::openFor(double minY, double maxY)
     // The window keeps the state the user left it in (it starts maximized),
     // and a minimized one comes back.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    // A Wayland client is never told that it was minimized, and raising it
-    // needs an activation the compositor may refuse: a shown window is mapped
-    // afresh there.
-    if (isVisible() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        remap();
-    show();
-    raise();
-    activateWindow();
+    activation::showInFront(this, opener, [this] { remap(); });
 }
 
 void TBifurcForm::setVisible(bool visible)

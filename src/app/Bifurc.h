@@ -21,8 +21,9 @@ public:
 
     // The main window's one way in: the diagram over the main plot's rows
     // minY .. maxY, from x = 0,3, with the window brought up as the user left
-    // it.
-    void openFor(double minY, double maxY);
+    // it. `opener` is the button that asked (it may be null): its press lets
+    // a Wayland compositor bring a shown window back in front.
+    void openFor(double minY, double maxY, QObject *opener);
 
     double CursorPar = 0;
     double StartX = 0;

@@ -567,7 +567,7 @@ void TMainForm::N1Click(QObject *)
 
 // ---- The bifurcation window ----
 
-void TMainForm::BifButtonClick(QObject *) { BifurcForm->openFor(MinY, MaxY); }
+void TMainForm::BifButtonClick(QObject *sender) { BifurcForm->openFor(MinY, MaxY, sender); }
 
 void TMainForm::SetParamTexts()
 {

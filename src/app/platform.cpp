@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "activation.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
@@ -68,13 +70,13 @@ private:
 } // namespace
 
 std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, const char *display,
-                              bool platformArgument)
+                              bool platformArgument, bool waylandActivates)
 {
     if (platformArgument || !empty(qpaPlatform))
         return {};
     if (sessionType == nullptr || std::strcmp(sessionType, "wayland") != 0 || empty(display))
         return {};
-    return "xcb;wayland";
+    return waylandActivates ? "wayland;xcb" : "xcb;wayland";
 }
 
 void choosePlatform(int argc, char **argv)
@@ -87,7 +89,7 @@ void choosePlatform(int argc, char **argv)
             argument = true;
     }
     const std::string p = preferredPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE"),
-                                            std::getenv("DISPLAY"), argument);
+                                            std::getenv("DISPLAY"), argument, activation::tokensBuiltIn());
     if (!p.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(p.c_str()));
 }

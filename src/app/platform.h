@@ -7,14 +7,18 @@ class QApplication;
 class QObject;
 class QString;
 
-// In a Wayland session where Xwayland is at hand (DISPLAY is set) the
-// program prefers Qt's X11 platform, Wayland staying the fallback: there a
-// compositor lets a program bring its own window to the front, a minimized
-// one included, and draws the title bars itself. Elsewhere, and whenever the
-// user named a platform (QT_QPA_PLATFORM or -platform), Qt's own choice
-// stands. Returns the value for QT_QPA_PLATFORM, or "" to leave it alone.
+// In a Wayland session the program takes Qt's Wayland platform first when
+// it can bring its own window back to the front there (waylandActivates: an
+// activation token for the user's press, activation.h), and Qt's X11
+// platform through Xwayland otherwise (DISPLAY set), where a window manager
+// lets a program raise its own window, a minimized one included. The other
+// stays the fallback. Natively the compositor draws the window at the
+// desktop's scale; through Xwayland a fractional scale stretches it, blurred.
+// Elsewhere, and whenever the user named a platform (QT_QPA_PLATFORM or
+// -platform), Qt's own choice stands. Returns the value for QT_QPA_PLATFORM,
+// or "" to leave it alone.
 std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, const char *display,
-                              bool platformArgument);
+                              bool platformArgument, bool waylandActivates);
 
 // Applies preferredPlatform to this process; runs before the application object.
 void choosePlatform(int argc, char **argv);

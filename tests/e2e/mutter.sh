@@ -1,15 +1,21 @@
 #!/bin/sh
 # The real program in a Wayland session of a nested mutter, started as a
 # desktop starts it (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY
-# set, no QT_QPA_PLATFORM): its windows open through Xwayland; the
-# bifurcation window opens, is minimized, comes back in front when opened
-# again, hands A back with a double click; closing the main window ends the
-# program with code 0. A screenshot of every step: mutter-1-start.png ...
-# With E2E_PLATFORM=wayland the user names Qt's Wayland platform instead
-# (QT_QPA_PLATFORM=wayland for the program alone): the same steps, judged
-# from the screen alone (mutter-wayland-*.png); exit code 77 (skipped) when
-# Qt has no Wayland platform plugin.
-# Usage: [E2E_PLATFORM=wayland] mutter.sh path/to/tavron folder-for-screenshots
+# set, no QT_QPA_PLATFORM): the bifurcation window opens, is minimized, comes
+# back in front when opened again, hands A back with a double click; closing
+# the main window ends the program with code 0. A screenshot of every step:
+# mutter-1-start.png ... The program takes Qt's Wayland platform first where
+# its build brings a window back with an activation token (E2E_TOKENS=1), and
+# Xwayland otherwise. With E2E_PLATFORM=wayland or xcb the user names the
+# platform instead (QT_QPA_PLATFORM for the program alone; screenshots
+# mutter-wayland-*.png or mutter-xcb-*.png); exit code 77 (skipped) when Qt has
+# no Wayland platform plugin. On Wayland the steps are judged from the screen
+# and the protocol's trace: with tokens, the window comes back through a token
+# asked with the serial of the button's press, and is not made anew
+# (mutter-activation.txt, and mutter-activationb.txt when the button is
+# pressed again with Space: the trace's input and activation lines).
+# E2E_COMPOSITOR=kwin runs the same session's steps in KWin (tests/e2e/kwin.sh).
+# Usage: [E2E_PLATFORM=wayland|xcb] [E2E_TOKENS=1] mutter.sh path/to/tavron folder-for-screenshots
 # Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -64,15 +70,30 @@ app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null || true' EXIT
 
 fail() {
-    { echo "FAIL: $*"; echo "--- the program's output:"; cat "$log" 2>/dev/null || true; } >"$RESULT"
+    shot failed 2>/dev/null || true
+    { echo "FAIL: $*"; echo "--- the program's output, less the protocol's trace:"; grep -v '^\[[ 0-9.:]*\] ' "$log" 2>/dev/null | tail -n 40 || true; } >"$RESULT"
     exit 1
 }
 # Input and screenshots go through the X server that shows mutter's window.
 outer() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="$OUTER_XAUTHORITY" "$@"; }
-wayland=""
+# The compositor: its name in the screenshots' names, and its key that
+# minimizes the active window.
+compositor=${E2E_COMPOSITOR:-mutter}
+case $compositor in
+kwin) minimize_key=super+Next outer_title='"KDE Wayland Compositor' ;;
+*) minimize_key=super+h outer_title='"mutter"' ;;
+esac
+# The platform: named by the user, or the build's own choice.
+wayland="" prefix="" named=""
+case ${E2E_PLATFORM:-} in
+wayland) wayland=1 prefix=wayland- named=wayland ;;
+xcb) prefix=xcb- named=xcb ;;
+*) [ "${E2E_TOKENS:-0}" = 1 ] && wayland=1 ;;
+esac
 label="X11 through Xwayland"
-[ "${E2E_PLATFORM:-}" = wayland ] && wayland=wayland- label="Qt's Wayland platform"
-shot() { outer import -window root "$shots/mutter-$wayland$1.png"; }
+[ -n "$wayland" ] && label="Qt's Wayland platform"
+[ -n "$named" ] && label="$label, named by the user"
+shot() { outer import -window root "$shots/$compositor-$prefix$1.png"; }
 # Mutter follows relative pointer motion only: into the corner, then onto the place.
 point() {
     outer xdotool mousemove_relative -- -$((2 * W)) -$((2 * H))
@@ -81,7 +102,7 @@ point() {
     sleep 0.3
 }
 # Colours in a region of a step's screenshot: WxH+X+Y.
-colours() { convert "$shots/mutter-$wayland$1.png" -crop "$2" +repage -format %c histogram:info:-; }
+colours() { convert "$shots/$compositor-$prefix$1.png" -crop "$2" +repage -format %c histogram:info:-; }
 # The diagram is in front on the left of the screen: its ground is black,
 # the main window's plot white, and its points are yellow.
 diagram_shows() {
@@ -145,23 +166,45 @@ button_place() {
     echo "$((X + WIDTH - 100)) $((Y + 313))"
 }
 
+# In a part of the protocol's trace: a token asked with the serial of the
+# last press before it (a button's, state 1, or a key's), the window
+# activated with it, and no window made anew (a remap would make one).
+activation_traced() {
+    awk '
+        function first(line) { sub(/^[^(]*\(/, "", line); sub(/[,)].*/, "", line); return line }
+        /wl_pointer[#@][0-9]+\.button\(/ && /, 1\)/ { press = first($0) }
+        /wl_keyboard[#@][0-9]+\.key\(/ && /, 1\)/ { press = first($0) }
+        /xdg_activation_token_v1[#@][0-9]+\.set_serial\(/ { asked = first($0); of = press }
+        /xdg_activation_v1[#@][0-9]+\.activate\(/ && asked != "" { activated = 1 }
+        /get_toplevel\(/ { anew = 1 }
+        END {
+            if (asked == "") { print "no activation token was asked for"; exit 1 }
+            if (asked != of) { print "the token was asked with serial " asked ", the press had " of; exit 1 }
+            if (!activated) { print "the token was not used"; exit 1 }
+            if (anew) { print "the window was made anew"; exit 1 }
+            print "token for the press " of
+        }' "$1"
+}
+
 [ "${XDG_SESSION_TYPE:-}" = wayland ] && [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] \
     && [ -z "${QT_QPA_PLATFORM:-}" ] || fail "not a Wayland session's variables"
-# The keyboard goes to mutter's window.
-mw=$(outer xwininfo -root -children | awk '/"mutter"/ {print $1; exit}')
-[ -n "$mw" ] && outer xdotool windowfocus "$mw" || fail "no mutter window"
+# The keyboard goes to the compositor's window.
+mw=$(outer xwininfo -root -children | awk -v t="$outer_title" 'index($0, t) {print $1; exit}')
+[ -n "$mw" ] && outer xdotool windowfocus "$mw" || fail "no $compositor window"
 
 # 1. Start: the main window comes up maximized (on Xwayland, unless the
 # user named Wayland).
 if [ -n "$wayland" ]; then
-    QT_QPA_PLATFORM=wayland "$bin" >"$log" 2>&1 &
+    # The protocol's trace shows the serials of the presses and of the token.
+    env ${named:+QT_QPA_PLATFORM=$named} WAYLAND_DEBUG=1 "$bin" >"$log" 2>&1 &
     app=$!
     if ! shot_until 1-start graph_shows; then
         grep -q 'platform plugin "wayland"' "$log" && { echo "SKIP: Qt has no Wayland platform plugin" >"$RESULT"; exit 0; }
         fail "1: no blue graph"
     fi
+    grep -q 'get_toplevel(' "$log" || fail "1: no window on Wayland: Qt's Wayland platform was not taken"
     # The client's top: the first row of the plot's black frame.
-    top=$(convert "$shots/mutter-${wayland}1-start.png" -crop 1x200+200+0 +repage txt:- \
+    top=$(convert "$shots/$compositor-${prefix}1-start.png" -crop 1x200+200+0 +repage txt:- \
         | awk -F'[,:]' '/#000000/ {print $2; exit}')
     [ -n "$top" ] || fail "1: no plot frame"
     # The button is sought at the screen's right edge: a main window that is
@@ -169,7 +212,7 @@ if [ -n "$wayland" ]; then
     bx=$((W - 100))
     by=$((top + 313))
 else
-    "$bin" >"$log" 2>&1 &
+    env ${named:+QT_QPA_PLATFORM=$named} "$bin" >"$log" 2>&1 &
     app=$!
     main=$(find_window 'Нелинейное отображение' --onlyvisible) \
         || fail "no main window on Xwayland: the X platform was not chosen"
@@ -190,24 +233,49 @@ if [ -z "$wayland" ]; then
 fi
 shot_until 2-bifurc diagram_shows || fail "2: no yellow diagram"
 
-# 3. Minimized by the compositor's own key (Super+H).
-outer xdotool key super+h
-if [ -z "$wayland" ]; then
-    wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
-        || fail "3: not minimized: $(net_state "$bif")"
-fi
-shot_until 3-minimized diagram_hidden || fail "3: the diagram still shows"
+# 3. Minimized by the compositor's own key (mutter: Super+H, KWin:
+# Meta+PgDown). 4. The button once more: the window comes back, in front and
+# active. On Wayland twice: the button clicked, then pressed with Space (it
+# kept the keyboard's focus in the main window), whose token takes the key's
+# serial. (Through Xwayland, KWin 5.27 passed no pointer motion on to the
+# program after that.) $1: the steps' names' mark.
+minimize_and_reopen() {
+    outer xdotool key $minimize_key
+    if [ -z "$wayland" ]; then
+        wait_for 'case "$(net_state $bif)" in *HIDDEN*) true ;; *) false ;; esac' \
+            || fail "3$1: not minimized: $(net_state "$bif")"
+    fi
+    shot_until "3$1-minimized" diagram_hidden || fail "3$1: the diagram still shows"
 
-# 4. The button once more: the window comes back, in front and active.
-point "$bx" "$by"
-outer xdotool click 1
-if [ -z "$wayland" ]; then
-    wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
-        || fail "4: still minimized: $(net_state "$bif")"
-    wait_for 'same_window "$(active)" "$bif"' || fail "4: the bifurcation window is not active"
-    maximized "$bif" || fail "4: the bifurcation window is no longer maximized: $(net_state "$bif")"
-fi
-shot_until 4-reopened diagram_shows || fail "4: the diagram is not in front"
+    mark=$(wc -l <"$log")
+    if [ -z "$1" ]; then
+        point "$bx" "$by"
+        outer xdotool click 1
+    else
+        outer xdotool key space
+    fi
+    if [ -z "$wayland" ]; then
+        wait_for 'case "$(net_state $bif)" in *HIDDEN*) false ;; *) true ;; esac' \
+            || fail "4$1: still minimized: $(net_state "$bif")"
+        wait_for 'same_window "$(active)" "$bif"' || fail "4$1: the bifurcation window is not active"
+        maximized "$bif" || fail "4$1: the bifurcation window is no longer maximized: $(net_state "$bif")"
+    fi
+    back=1
+    shot_until "4$1-reopened" diagram_shows || back=""
+    if [ -n "$wayland" ]; then
+        # What the program said to the compositor since the press, and the
+        # press and key events it was told of.
+        tail -n +"$((mark + 1))" "$log" >"$XDG_RUNTIME_DIR/step4"
+        grep -E 'wl_pointer[#@][0-9]+\.button\(|wl_keyboard[#@][0-9]+\.key\(|xdg_activation' "$XDG_RUNTIME_DIR/step4" \
+            >"$shots/$compositor-${prefix}activation$1.txt" || true
+    fi
+    [ -n "$back" ] || fail "4$1: the diagram is not in front"
+    if [ -n "$wayland" ] && [ "${E2E_TOKENS:-0}" = 1 ]; then
+        verdict=$(activation_traced "$XDG_RUNTIME_DIR/step4") || fail "4$1: $verdict"
+    fi
+}
+minimize_and_reopen ""
+[ -z "$wayland" ] || minimize_and_reopen b
 
 # 5. A double click on the diagram hands A back and hides the window; the
 # main window draws the map for the new A.
@@ -218,7 +286,7 @@ if [ -z "$wayland" ]; then
         || fail "5: the bifurcation window stayed"
 fi
 main_redrawn() {
-    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/mutter-${wayland}1-start.png" "$shots/mutter-$wayland$1.png" \
+    diagram_hidden "$1" && graph_shows "$1" && [ "$(convert "$shots/$compositor-${prefix}1-start.png" "$shots/$compositor-$prefix$1.png" \
         -crop 600x600+20+60 +repage -metric AE -compare -format %[distortion] info: 2>/dev/null || true)" != 0 ]
 }
 shot_until 5-handback main_redrawn || fail "5: the main window did not draw the map for the new A"
@@ -236,4 +304,4 @@ app=""
 sleep 1
 shot 6-closed
 [ $rc -eq 0 ] || fail "6: exit code $rc"
-echo "PASS: in a nested mutter ($label): opened, minimized, brought back in front, A handed back, closed with code 0 (screenshots in $shots)" >"$RESULT"
+echo "PASS: in a nested $compositor ($label): opened, minimized, brought back in front, A handed back, closed with code 0 (screenshots in $shots)" >"$RESULT"
