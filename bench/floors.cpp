@@ -1,5 +1,6 @@
 #include "floors.h"
 
+#include "core/lanes.h"
 #include "core/sweep.h"
 
 #include <algorithm>
@@ -275,6 +276,8 @@ void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int t
 
 void sweepCarry(Pixels &p, const Sweep &s)
 {
+    // From clean upper register halves, as the program's sweep starts.
+    core::clearUpperHalves();
     clear(p, rgb(0));
     const std::uint32_t c = rgb(0x00FFFF);
     const double step = (s.maxPar - s.minPar) / p.w;
@@ -294,6 +297,8 @@ void sweepCarry(Pixels &p, const Sweep &s)
 
 void sweepFresh(Pixels &p, const Sweep &s)
 {
+    // From clean upper register halves, as the program's sweep starts.
+    core::clearUpperHalves();
     clear(p, rgb(0));
     const std::uint32_t c = rgb(0x00FFFF);
     const double step = (s.maxPar - s.minPar) / p.w;

@@ -63,6 +63,7 @@ namespace avx2 {
 namespace {
 #define TAVRON_LANE_BYTES 32
 #include "core/lanes_kernel.inc"
+void clearUpper() { __builtin_ia32_vzeroupper(); }
 } // namespace
 } // namespace avx2
 #if defined(__clang__)
@@ -111,6 +112,15 @@ const Kernels &kernels()
 }
 
 } // namespace
+
+void clearUpperHalves()
+{
+#if defined(TAVRON_LANES_AVX2)
+    static const bool wide = hasAvx2();
+    if (wide)
+        avx2::clearUpper();
+#endif
+}
 
 bool laneKernelSupported(LaneKernel k) { return k != LaneKernel::Avx2 || hasAvx2(); }
 

@@ -22,29 +22,36 @@ inline double plotColumn(Canvas &c, int column, const DiagramRows &rows, double 
     return x;
 }
 
-} // namespace
-
-double iterate(double a, double x, int n)
+inline double run(double a, double x, int n)
 {
     for (int i = 0; i < n; ++i)
         x = core::sweepMap(a, x);
     return x;
 }
 
+} // namespace
+
+double iterate(double a, double x, int n)
+{
+    core::clearUpperHalves();
+    return run(a, x, n);
+}
+
 void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLeft, double step, int propusk, int kvo,
                   Color color, SweepState &s)
 {
+    core::clearUpperHalves();
     // Locals, so that the compiler keeps the orbit in registers.
     double a = s.par, x = s.x;
     if (rightToLeft) {
         for (int col = width - 1; col >= 0; --col) {
-            x = iterate(a, x, propusk);
+            x = run(a, x, propusk);
             x = plotColumn(c, col, rows, a, x, kvo, color);
             a = a - step;
         }
     } else {
         for (int col = 0; col < width; ++col) {
-            x = iterate(a, x, propusk);
+            x = run(a, x, propusk);
             x = plotColumn(c, col, rows, a, x, kvo, color);
             a = a + step;
         }
@@ -68,12 +75,12 @@ void freshColumns(Canvas &c, int width, const DiagramRows &rows, double step, do
     constexpr int kMarkRows = 4096;
     constexpr int kChunk = 16; // points between two looks at the cycle test
     const int h = rows.height;
+    core::clearUpperHalves();
     if (h > kMarkRows) {
         // Too tall for the marks: one column at a time.
         double a = s.par, x = s.x;
         for (int col = 0; col < width; ++col) {
-            x = startX;
-            x = iterate(a, x, everyProp);
+            x = run(a, startX, everyProp);
             x = plotColumn(c, col, rows, a, x, kvo, color);
             a = a + step;
         }
