@@ -18,6 +18,9 @@ namespace {
 using benchsupport::measure;
 using namespace benchcommon;
 
+// A large box of a window on an ordinary screen: 1500 x 940.
+constexpr int kLargeW = 1500, kLargeH = 940;
+
 void boxSizes(benchmark::internal::Benchmark *b)
 {
     b->Args({kDesign.boxW, kDesign.boxH})->Args({k4K.boxW, k4K.boxH})->Unit(benchmark::kMillisecond);
@@ -35,7 +38,7 @@ struct SweepSetup {
     bool carry = true;
 };
 
-void sweepOnCanvas(Canvas &c, const SweepSetup &k)
+void sweepOnCanvas(Canvas &c, const SweepSetup &k, bool rightToLeft = false)
 {
     const int w = c.width();
     // ClearClick: black brush, the default black pen.
@@ -46,7 +49,9 @@ void sweepOnCanvas(Canvas &c, const SweepSetup &k)
     plot::SweepState st{k.s.minPar, 0};
     if (k.carry) {
         st.x = plot::iterate(st.par, k.s.startX, k.s.nUst);
-        plot::carryColumns(c, w, rows, false, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
+        if (rightToLeft)
+            st.par = k.s.maxPar;
+        plot::carryColumns(c, w, rows, rightToLeft, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
     } else {
         plot::freshColumns(c, w, rows, step, k.s.startX, k.s.everyProp, k.s.kvo, plot::kSweepYellow, st);
     }
@@ -58,6 +63,16 @@ SweepSetup setup(bool carry, int kvo)
     SweepSetup k;
     k.carry = carry;
     k.s.kvo = kvo;
+    return k;
+}
+
+// The largest counts the edits take: Kvo, Propusk and EveryProp at 32767
+// (NUst stays at its start-up 500).
+SweepSetup largest(bool carry)
+{
+    SweepSetup k = setup(carry, 32767);
+    k.s.propusk = 32767;
+    k.s.everyProp = 32767;
     return k;
 }
 
@@ -101,6 +116,81 @@ BENCHMARK_CAPTURE(BM_Floor_Sweep, carry, true, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh, false, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, carry_kvo1000, true, 1000)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh_kvo1000, false, 1000)->Apply(boxSizesAndFull);
+
+// The largest counts, in a box of 1500 x 940 and of 3840 x 2160: with
+// carry-over left to right and right to left (the range is the start-up one,
+// so the right-to-left orbit leaves [0, 1] at once and only its steps are
+// timed), and without.
+void largestSizes(benchmark::internal::Benchmark *b)
+{
+    b->Args({kLargeW, kLargeH})
+        ->Args({kFullW, kFullH})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+}
+void BM_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Canvas c(w, h);
+    const SweepSetup k = largest(carry);
+    for (auto _ : state)
+        sweepOnCanvas(c, k, rightToLeft);
+    perPoint(state, k, w);
+}
+BENCHMARK_CAPTURE(BM_SweepLargest, carry, true, false)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_SweepLargest, fresh, false, false)->Apply(largestSizes);
+
+void BM_Floor_SweepLargest(benchmark::State &state, bool carry)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    floors::Pixels p(w, h);
+    const SweepSetup k = largest(carry);
+    for (auto _ : state) {
+        if (carry)
+            floors::sweepCarry(p, k.s);
+        else
+            floors::sweepFresh(p, k.s);
+        benchmark::ClobberMemory();
+    }
+    perPoint(state, k, w);
+}
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry, true)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, fresh, false)->Apply(largestSizes);
+
+// The sweep without carry-over shared among a given number of threads (the
+// third argument; 1 is the calling thread alone), for the scaling over the
+// cores that taskset leaves the process.
+void BM_SweepThreads(benchmark::State &state, int kvo)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    plot::setSweepThreads(int(state.range(2)));
+    Canvas c(w, h);
+    const SweepSetup k = kvo == 32767 ? largest(false) : setup(false, kvo);
+    for (auto _ : state)
+        sweepOnCanvas(c, k);
+    plot::setSweepThreads(0);
+    perPoint(state, k, w);
+}
+void threadCounts(benchmark::internal::Benchmark *b)
+{
+    for (int t : {1, 2, 4, 8, 15})
+        b->Args({k4K.boxW, k4K.boxH, t});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK_CAPTURE(BM_SweepThreads, fresh_kvo1000, 1000)->Apply(threadCounts);
+BENCHMARK_CAPTURE(BM_SweepThreads, fresh_largest, 32767)
+    ->Args({kFullW, kFullH, 1})
+    ->Args({kFullW, kFullH, 2})
+    ->Args({kFullW, kFullH, 4})
+    ->Args({kFullW, kFullH, 8})
+    ->Args({kFullW, kFullH, 15})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 
