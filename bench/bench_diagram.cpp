@@ -38,7 +38,7 @@ struct SweepSetup {
     bool carry = true;
 };
 
-void sweepOnCanvas(Canvas &c, const SweepSetup &k, bool rightToLeft = false)
+void sweepOnCanvas(Canvas &c, const SweepSetup &k)
 {
     const int w = c.width();
     // ClearClick: black brush, the default black pen.
@@ -49,9 +49,9 @@ void sweepOnCanvas(Canvas &c, const SweepSetup &k, bool rightToLeft = false)
     plot::SweepState st{k.s.minPar, 0};
     if (k.carry) {
         st.x = plot::iterate(st.par, k.s.startX, k.s.nUst);
-        if (rightToLeft)
+        if (k.s.rightToLeft)
             st.par = k.s.maxPar;
-        plot::carryColumns(c, w, rows, rightToLeft, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
+        plot::carryColumns(c, w, rows, k.s.rightToLeft, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
     } else {
         plot::freshColumns(c, w, rows, step, k.s.startX, k.s.everyProp, k.s.kvo, plot::kSweepYellow, st);
     }
@@ -118,9 +118,9 @@ BENCHMARK_CAPTURE(BM_Floor_Sweep, carry_kvo1000, true, 1000)->Apply(boxSizesAndF
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh_kvo1000, false, 1000)->Apply(boxSizesAndFull);
 
 // The largest counts, in a box of 1500 x 940 and of 3840 x 2160: with
-// carry-over left to right and right to left (the range is the start-up one,
-// so the right-to-left orbit leaves [0, 1] at once and only its steps are
-// timed), and without.
+// carry-over left to right and right to left, and without. Right to left
+// the range ends at 4 (2 .. 4), since from 4.2 the orbit leaves [0, 1] at
+// once and nothing is drawn.
 void largestSizes(benchmark::internal::Benchmark *b)
 {
     b->Args({kLargeW, kLargeH})
@@ -130,24 +130,33 @@ void largestSizes(benchmark::internal::Benchmark *b)
         ->Iterations(1)
         ->Repetitions(3);
 }
+SweepSetup largestOf(bool carry, bool rightToLeft)
+{
+    SweepSetup k = largest(carry);
+    if (rightToLeft) {
+        k.s.maxPar = 4;
+        k.s.rightToLeft = true;
+    }
+    return k;
+}
 void BM_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     Canvas c(w, h);
-    const SweepSetup k = largest(carry);
+    const SweepSetup k = largestOf(carry, rightToLeft);
     for (auto _ : state)
-        sweepOnCanvas(c, k, rightToLeft);
+        sweepOnCanvas(c, k);
     perPoint(state, k, w);
 }
 BENCHMARK_CAPTURE(BM_SweepLargest, carry, true, false)->Apply(largestSizes);
 BENCHMARK_CAPTURE(BM_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);
 BENCHMARK_CAPTURE(BM_SweepLargest, fresh, false, false)->Apply(largestSizes);
 
-void BM_Floor_SweepLargest(benchmark::State &state, bool carry)
+void BM_Floor_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     floors::Pixels p(w, h);
-    const SweepSetup k = largest(carry);
+    const SweepSetup k = largestOf(carry, rightToLeft);
     for (auto _ : state) {
         if (carry)
             floors::sweepCarry(p, k.s);
@@ -157,8 +166,9 @@ void BM_Floor_SweepLargest(benchmark::State &state, bool carry)
     }
     perPoint(state, k, w);
 }
-BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry, true)->Apply(largestSizes);
-BENCHMARK_CAPTURE(BM_Floor_SweepLargest, fresh, false)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry, true, false)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, fresh, false, false)->Apply(largestSizes);
 
 // The sweep without carry-over shared among a given number of threads (the
 // third argument; 1 is the calling thread alone), for the scaling over the

@@ -284,6 +284,19 @@ void sweepCarry(Pixels &p, const Sweep &s)
     double a = s.minPar, x = s.startX;
     for (int i = 0; i < s.nUst; ++i)
         x = diagramF(a, x);
+    if (s.rightToLeft) {
+        a = s.maxPar;
+        for (int col = p.w - 1; col >= 0; --col) {
+            for (int i = 0; i < s.propusk; ++i)
+                x = diagramF(a, x);
+            for (int i = 0; i < s.kvo; ++i) {
+                p.put(col, valueToRow(s, p.h, x), c);
+                x = diagramF(a, x);
+            }
+            a -= step;
+        }
+        return;
+    }
     for (int col = 0; col < p.w; ++col) {
         for (int i = 0; i < s.propusk; ++i)
             x = diagramF(a, x);
