@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -186,7 +185,7 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
     double lastX = s.x; // the last column's point, from the thread that draws it
     auto work = [&] {
         const bool tall = h > kMarkRows;
-        std::unique_ptr<Marks> marks = tall ? nullptr : std::make_unique<Marks>(h);
+        Marks marks(tall ? 0 : h);
         for (int b0; (b0 = next.fetch_add(take, std::memory_order_relaxed)) < blocks;)
             for (int b = b0; b < b0 + take && b < blocks; ++b) {
                 const int col0 = b * B, n = width - col0 < B ? width - col0 : B;
@@ -199,7 +198,7 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
                         ab = ab + step;
                     }
                 } else {
-                    x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks->m,
+                    x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
                                    [](int) {});
                 }
                 if (b == blocks - 1)
