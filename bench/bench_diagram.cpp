@@ -38,12 +38,17 @@ struct SweepSetup {
     bool carry = true;
 };
 
-void sweepOnCanvas(Canvas &c, const SweepSetup &k)
+// ClearClick: black brush, the default black pen.
+void clearBox(Canvas &c)
+{
+    c.setBrushColor(plot::kSweepGround);
+    c.rectangle(0, 0, c.width(), c.height());
+}
+
+// The sweep's own columns, on a cleared box.
+void sweepColumns(Canvas &c, const SweepSetup &k)
 {
     const int w = c.width();
-    // ClearClick: black brush, the default black pen.
-    c.setBrushColor(plot::kSweepGround);
-    c.rectangle(0, 0, w, c.height());
     const plot::DiagramRows rows{c.height(), k.s.maxY, k.s.minY};
     const double step = (k.s.maxPar - k.s.minPar) / w;
     plot::SweepState st{k.s.minPar, 0};
@@ -56,6 +61,12 @@ void sweepOnCanvas(Canvas &c, const SweepSetup &k)
         plot::freshColumns(c, w, rows, step, k.s.startX, k.s.everyProp, k.s.kvo, plot::kSweepYellow, st);
     }
     benchmark::DoNotOptimize(st);
+}
+
+void sweepOnCanvas(Canvas &c, const SweepSetup &k)
+{
+    clearBox(c);
+    sweepColumns(c, k);
 }
 
 SweepSetup setup(bool carry, int kvo)
@@ -172,15 +183,20 @@ BENCHMARK_CAPTURE(BM_Floor_SweepLargest, fresh, false, false)->Apply(largestSize
 
 // The sweep without carry-over shared among a given number of threads (the
 // third argument; 1 is the calling thread alone), for the scaling over the
-// cores that taskset leaves the process.
+// cores that taskset leaves the process. The box is cleared outside the
+// time: ClearClick's fill, one thread's, comes before the sweep.
 void BM_SweepThreads(benchmark::State &state, int kvo)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     plot::setSweepThreads(int(state.range(2)));
     Canvas c(w, h);
     const SweepSetup k = kvo == 32767 ? largest(false) : setup(false, kvo);
-    for (auto _ : state)
-        sweepOnCanvas(c, k);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearBox(c);
+        state.ResumeTiming();
+        sweepColumns(c, k);
+    }
     plot::setSweepThreads(0);
     perPoint(state, k, w);
 }
