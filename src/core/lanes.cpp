@@ -63,7 +63,6 @@ namespace avx2 {
 namespace {
 #define TAVRON_LANE_BYTES 32
 #include "core/lanes_kernel.inc"
-void clearUpper() { __builtin_ia32_vzeroupper(); }
 } // namespace
 } // namespace avx2
 #if defined(__clang__)
@@ -113,12 +112,25 @@ const Kernels &kernels()
 
 } // namespace
 
+#if defined(__x86_64__)
+namespace {
+// vzeroupper is AVX's, so any processor with AVX has the wide registers
+// whose halves it clears.
+[[gnu::target("avx")]] void vzeroupper() { __builtin_ia32_vzeroupper(); }
+bool hasAvx()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+} // namespace
+#endif
+
 void clearUpperHalves()
 {
-#if defined(TAVRON_LANES_AVX2)
-    static const bool wide = hasAvx2();
+#if defined(__x86_64__)
+    static const bool wide = hasAvx();
     if (wide)
-        avx2::clearUpper();
+        vzeroupper();
 #endif
 }
 
