@@ -18,6 +18,9 @@ namespace {
 using benchsupport::measure;
 using namespace benchcommon;
 
+// A large box of a window on an ordinary screen: 1500 x 940.
+constexpr int kLargeW = 1500, kLargeH = 940;
+
 void boxSizes(benchmark::internal::Benchmark *b)
 {
     b->Args({kDesign.boxW, kDesign.boxH})->Args({k4K.boxW, k4K.boxH})->Unit(benchmark::kMillisecond);
@@ -35,22 +38,35 @@ struct SweepSetup {
     bool carry = true;
 };
 
-void sweepOnCanvas(Canvas &c, const SweepSetup &k)
+// ClearClick: black brush, the default black pen.
+void clearBox(Canvas &c)
+{
+    c.setBrushColor(plot::kSweepGround);
+    c.rectangle(0, 0, c.width(), c.height());
+}
+
+// The sweep's own columns, on a cleared box.
+void sweepColumns(Canvas &c, const SweepSetup &k)
 {
     const int w = c.width();
-    // ClearClick: black brush, the default black pen.
-    c.setBrushColor(plot::kSweepGround);
-    c.rectangle(0, 0, w, c.height());
     const plot::DiagramRows rows{c.height(), k.s.maxY, k.s.minY};
     const double step = (k.s.maxPar - k.s.minPar) / w;
     plot::SweepState st{k.s.minPar, 0};
     if (k.carry) {
         st.x = plot::iterate(st.par, k.s.startX, k.s.nUst);
-        plot::carryColumns(c, w, rows, false, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
+        if (k.s.rightToLeft)
+            st.par = k.s.maxPar;
+        plot::carryColumns(c, w, rows, k.s.rightToLeft, step, k.s.propusk, k.s.kvo, plot::kSweepYellow, st);
     } else {
         plot::freshColumns(c, w, rows, step, k.s.startX, k.s.everyProp, k.s.kvo, plot::kSweepYellow, st);
     }
     benchmark::DoNotOptimize(st);
+}
+
+void sweepOnCanvas(Canvas &c, const SweepSetup &k)
+{
+    clearBox(c);
+    sweepColumns(c, k);
 }
 
 SweepSetup setup(bool carry, int kvo)
@@ -58,6 +74,16 @@ SweepSetup setup(bool carry, int kvo)
     SweepSetup k;
     k.carry = carry;
     k.s.kvo = kvo;
+    return k;
+}
+
+// The largest counts the edits take: Kvo, Propusk and EveryProp at 32767
+// (NUst stays at its start-up 500).
+SweepSetup largest(bool carry)
+{
+    SweepSetup k = setup(carry, 32767);
+    k.s.propusk = 32767;
+    k.s.everyProp = 32767;
     return k;
 }
 
@@ -101,6 +127,96 @@ BENCHMARK_CAPTURE(BM_Floor_Sweep, carry, true, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh, false, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, carry_kvo1000, true, 1000)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh_kvo1000, false, 1000)->Apply(boxSizesAndFull);
+
+// The largest counts, in a box of 1500 x 940 and of 3840 x 2160: with
+// carry-over left to right and right to left, and without. Right to left
+// the range ends at 4 (2 .. 4), since from 4.2 the orbit leaves [0, 1] at
+// once and nothing is drawn.
+void largestSizes(benchmark::internal::Benchmark *b)
+{
+    b->Args({kLargeW, kLargeH})
+        ->Args({kFullW, kFullH})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+}
+SweepSetup largestOf(bool carry, bool rightToLeft)
+{
+    SweepSetup k = largest(carry);
+    if (rightToLeft) {
+        k.s.maxPar = 4;
+        k.s.rightToLeft = true;
+    }
+    return k;
+}
+void BM_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Canvas c(w, h);
+    const SweepSetup k = largestOf(carry, rightToLeft);
+    for (auto _ : state)
+        sweepOnCanvas(c, k);
+    perPoint(state, k, w);
+}
+BENCHMARK_CAPTURE(BM_SweepLargest, carry, true, false)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_SweepLargest, fresh, false, false)->Apply(largestSizes);
+
+void BM_Floor_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    floors::Pixels p(w, h);
+    const SweepSetup k = largestOf(carry, rightToLeft);
+    for (auto _ : state) {
+        if (carry)
+            floors::sweepCarry(p, k.s);
+        else
+            floors::sweepFresh(p, k.s);
+        benchmark::ClobberMemory();
+    }
+    perPoint(state, k, w);
+}
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry, true, false)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);
+BENCHMARK_CAPTURE(BM_Floor_SweepLargest, fresh, false, false)->Apply(largestSizes);
+
+// The sweep without carry-over shared among a given number of threads (the
+// third argument; 1 is the calling thread alone), for the scaling over the
+// cores that taskset leaves the process. The box is cleared outside the
+// time: ClearClick's fill, one thread's, comes before the sweep.
+void BM_SweepThreads(benchmark::State &state, int kvo)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    plot::setSweepThreads(int(state.range(2)));
+    Canvas c(w, h);
+    const SweepSetup k = kvo == 32767 ? largest(false) : setup(false, kvo);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearBox(c);
+        state.ResumeTiming();
+        sweepColumns(c, k);
+    }
+    plot::setSweepThreads(0);
+    perPoint(state, k, w);
+}
+void threadCounts(benchmark::internal::Benchmark *b)
+{
+    for (int t : {1, 2, 4, 8, 15})
+        b->Args({k4K.boxW, k4K.boxH, t});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK_CAPTURE(BM_SweepThreads, fresh_kvo1000, 1000)->Apply(threadCounts);
+BENCHMARK_CAPTURE(BM_SweepThreads, fresh_largest, 32767)
+    ->Args({kFullW, kFullH, 1})
+    ->Args({kFullW, kFullH, 2})
+    ->Args({kFullW, kFullH, 4})
+    ->Args({kFullW, kFullH, 8})
+    ->Args({kFullW, kFullH, 15})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

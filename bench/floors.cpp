@@ -1,5 +1,6 @@
 #include "floors.h"
 
+#include "core/lanes.h"
 #include "core/sweep.h"
 
 #include <algorithm>
@@ -275,12 +276,27 @@ void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int t
 
 void sweepCarry(Pixels &p, const Sweep &s)
 {
+    // From clean upper register halves, as the program's sweep starts.
+    core::clearUpperHalves();
     clear(p, rgb(0));
     const std::uint32_t c = rgb(0x00FFFF);
     const double step = (s.maxPar - s.minPar) / p.w;
     double a = s.minPar, x = s.startX;
     for (int i = 0; i < s.nUst; ++i)
         x = diagramF(a, x);
+    if (s.rightToLeft) {
+        a = s.maxPar;
+        for (int col = p.w - 1; col >= 0; --col) {
+            for (int i = 0; i < s.propusk; ++i)
+                x = diagramF(a, x);
+            for (int i = 0; i < s.kvo; ++i) {
+                p.put(col, valueToRow(s, p.h, x), c);
+                x = diagramF(a, x);
+            }
+            a -= step;
+        }
+        return;
+    }
     for (int col = 0; col < p.w; ++col) {
         for (int i = 0; i < s.propusk; ++i)
             x = diagramF(a, x);
@@ -294,6 +310,8 @@ void sweepCarry(Pixels &p, const Sweep &s)
 
 void sweepFresh(Pixels &p, const Sweep &s)
 {
+    // From clean upper register halves, as the program's sweep starts.
+    core::clearUpperHalves();
     clear(p, rgb(0));
     const std::uint32_t c = rgb(0x00FFFF);
     const double step = (s.maxPar - s.minPar) / p.w;

@@ -68,8 +68,10 @@ void redraw(Pixels &map, Pixels &time, const core::Viewport &vp, double a, int t
 struct Sweep {
     double minPar = 2, maxPar = 4.2, minY = -1, maxY = 2.0273, startX = 0.3;
     int nUst = 500, propusk = 100, kvo = 50, everyProp = 70;
+    // Carried right to left: from the last column at maxPar, A falling.
+    bool rightToLeft = false;
 };
-// One orbit carried through all columns, left to right.
+// One orbit carried through all columns, the transient at minPar.
 void sweepCarry(Pixels &p, const Sweep &s);
 // Every column from startX afresh.
 void sweepFresh(Pixels &p, const Sweep &s);

@@ -112,6 +112,28 @@ const Kernels &kernels()
 
 } // namespace
 
+#if defined(__x86_64__)
+namespace {
+// vzeroupper is AVX's, so any processor with AVX has the wide registers
+// whose halves it clears.
+[[gnu::target("avx")]] void vzeroupper() { __builtin_ia32_vzeroupper(); }
+bool hasAvx()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+} // namespace
+#endif
+
+void clearUpperHalves()
+{
+#if defined(__x86_64__)
+    static const bool wide = hasAvx();
+    if (wide)
+        vzeroupper();
+#endif
+}
+
 bool laneKernelSupported(LaneKernel k) { return k != LaneKernel::Avx2 || hasAvx2(); }
 
 LaneKernel laneKernel() { return g_kernel; }

@@ -27,6 +27,14 @@ LaneKernel laneKernel();
 // For tests that compare every variant the machine can run.
 bool setLaneKernel(LaneKernel k);
 
+// Clears the upper halves of the wide vector registers, on processors that
+// have them. Left dirty by earlier code, they make every later SSE
+// instruction wait for the last write to its whole register: the one orbit of
+// a sweep, one step waiting for the one before it anyway, then also waits on
+// its row's division, four times as long a step. The wide kernels clear them
+// as they return; scalar loops call this before they start.
+void clearUpperHalves();
+
 // periods[i] := classifyOrbit(a, xs[i], transientSteps) for i < n. Each lane
 // stops at its verdict: at its first failed verification test or after its
 // last pass. No allocation.

@@ -37,7 +37,17 @@ void carryColumns(Canvas &c, int width, const DiagramRows &rows, bool rightToLef
 
 // Columns 0 to width - 1, each orbit restarted from startX: `everyProp` steps
 // skipped, then `kvo` points plotted; A rises by `step` after each column.
+// A sweep with enough steps is shared among the cores in runs of columns;
+// the calling thread takes its part and returns when all are drawn, with
+// the pixels, the changed tiles and the state left of one thread alone.
 void freshColumns(Canvas &c, int width, const DiagramRows &rows, double step, double startX, int everyProp, int kvo,
                   Color color, SweepState &s);
+
+// How many threads a sweep without carry-over may share its columns among:
+// 0, the default, for one per core the program may run on once the sweep is
+// large enough to gain from them; n > 0 for exactly n (1: the calling
+// thread alone), whatever the size. For tests and benchmarks, which compare
+// and time the shares; the window leaves it at 0.
+void setSweepThreads(int n);
 
 } // namespace plot

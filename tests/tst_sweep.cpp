@@ -1,0 +1,158 @@
+// The sweep without carry-over shared among threads against the same sweep
+// on the calling thread alone: the same pixels, the same tiles marked as
+// drawn and changed, and the same A and point left for the next sweep, for
+// every number of threads from 1 to all the cores, and on every kernel
+// variant the machine can run. Built once more under ThreadSanitizer
+// (scripts/test-tsan), which watches the threads' shares for races.
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "core/lanes.h"
+#include "core/sweep.h"
+#include "plot/diagram.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Fresh {
+    double minPar, maxPar, minY, maxY;
+    int w, h, everyProp, kvo;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fresh)
+
+namespace {
+
+// What a sweep leaves: the picture, its damage and the state for the next.
+struct Result {
+    QImage image;
+    QRegion changed;
+    std::vector<TileChange> taken;
+    plot::SweepState s;
+};
+
+// A canvas with a picture on it already, so that the sweep's marks join
+// those of earlier drawing as in the window; then the sweep on `threads`.
+Result sweep(const Fresh &k, int threads)
+{
+    Canvas c(k.w, k.h);
+    c.setPenColor(0x00FF0000);
+    c.moveTo(0, 0);
+    c.lineTo(k.w, k.h);
+    c.takeChanged();
+    plot::setSweepThreads(threads);
+    const double step = k.w > 0 ? core::sweepStep(k.minPar, k.maxPar, k.w) : 0.0;
+    plot::SweepState s{k.minPar, 0.25};
+    plot::freshColumns(c, k.w, plot::DiagramRows{k.h, k.maxY, k.minY}, step, 0.3, k.everyProp, k.kvo,
+                       plot::kSweepYellow, s);
+    plot::setSweepThreads(0);
+    Result r;
+    r.changed = c.takeChanged();
+    r.taken = c.taken();
+    r.image = c.image().copy();
+    r.s = s;
+    return r;
+}
+
+QByteArray hex(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Empty when the two agree, else the first difference.
+QByteArray difference(const Result &want, const Result &got)
+{
+    for (int y = 0; y < want.image.height(); ++y)
+        for (int x = 0; x < want.image.width(); ++x)
+            if (want.image.pixel(x, y) != got.image.pixel(x, y))
+                return "pixel (" + QByteArray::number(x) + ", " + QByteArray::number(y) + ")";
+    if (want.changed != got.changed)
+        return "the changed region";
+    if (want.taken.size() != got.taken.size())
+        return "the number of changed tiles";
+    for (std::size_t i = 0; i < want.taken.size(); ++i)
+        if (want.taken[i].tile != got.taken[i].tile || std::memcmp(&want.taken[i].box, &got.taken[i].box,
+                                                                   sizeof(TileBox)) != 0)
+            return "changed tile " + QByteArray::number(qulonglong(i));
+    if (!sameBits(want.s.par, got.s.par))
+        return "A left: " + hex(got.s.par) + " instead of " + hex(want.s.par);
+    if (!sameBits(want.s.x, got.s.x))
+        return "point left: " + hex(got.s.x) + " instead of " + hex(want.s.x);
+    return {};
+}
+
+} // namespace
+
+class TstSweep : public QObject {
+    Q_OBJECT
+private slots:
+    void sharedAmongThreads_data();
+    void sharedAmongThreads();
+};
+
+void TstSweep::sharedAmongThreads_data()
+{
+    QTest::addColumn<Fresh>("k");
+    QTest::addColumn<int>("kernel");
+    const struct {
+        const char *name;
+        Fresh k;
+    } rows[] = {
+        {"start-up", {2, 4.2, -1, 2.0273, 497, 424, 70, 50}},
+        {"Kvo 1000", {2, 4.2, -1, 2.0273, 497, 424, 70, 1000}},
+        {"at 4K", {0, 5, -3, 3, 3700, 2100, 70, 50}},
+        {"two blocks and a bit", {2.9, 4.1, -0.5, 1.5, 67, 80, 0, 65}},
+        {"one column more than a block", {2, 4.2, -1, 2.0273, 33, 50, 70, 50}},
+        {"chaotic, long runs", {3.6, 4, 0, 1, 301, 200, 3000, 2000}},
+        {"falling A", {4.2, 2, -1, 2.0273, 333, 111, 40, 70}},
+        {"NaN start of A", {kNaN, 4.2, -1, 2.0273, 100, 50, 70, 50}},
+        {"rows beyond 16 bits", {3.99, 4.01, 1e-9, 2e-9, 129, 40, 3, 60}},
+        {"box taller than the marks", {2, 4.2, -1, 2.0273, 100, 5000, 70, 50}},
+        {"height 0", {2, 4.2, -1, 2.0273, 100, 0, 70, 50}},
+        {"Kvo 0", {2, 4.2, -1, 2.0273, 100, 50, 70, 0}},
+    };
+    struct Kernel {
+        core::LaneKernel k;
+        const char *name;
+    };
+    for (const auto &r : rows)
+        for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"},
+                                Kernel{core::LaneKernel::Scalar, "scalar"}})
+            if (core::laneKernelSupported(k.k))
+                QTest::addRow("%s, %s", r.name, k.name) << r.k << int(k.k);
+}
+
+void TstSweep::sharedAmongThreads()
+{
+    QFETCH(Fresh, k);
+    QFETCH(int, kernel);
+    const core::LaneKernel was = core::laneKernel();
+    QVERIFY(core::setLaneKernel(static_cast<core::LaneKernel>(kernel)));
+    const Result one = sweep(k, 1);
+    // 2, an odd count that leaves some threads a block fewer, all the
+    // cores, and more threads than most rows have blocks.
+    for (int threads : {2, 3, QThread::idealThreadCount(), 64}) {
+        const QByteArray diff = difference(one, sweep(k, threads));
+        if (!diff.isEmpty()) {
+            core::setLaneKernel(was);
+            QFAIL(QByteArray::number(threads) + " threads: " + diff);
+        }
+    }
+    core::setLaneKernel(was);
+}
+
+QTEST_GUILESS_MAIN(TstSweep)
+#include "tst_sweep.moc"
