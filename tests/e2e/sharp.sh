@@ -108,10 +108,20 @@ px() { awk -v v="$1" -v k="$k" 'BEGIN {printf "%d", v * k + 0.5}'; }
 
 case $compositor in
 mutter)
+    # PipeWire, then its session manager once PipeWire listens, which links
+    # the cast's stream to its reader.
     pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
     helpers="$helpers $!"
+    for _ in $(seq 1 100); do
+        [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+        sleep 0.1
+    done
     wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
     helpers="$helpers $!"
+    for _ in $(seq 1 100); do
+        pw-cli ls Client 2>/dev/null | grep -q '"WirePlumber"' && break
+        sleep 0.1
+    done
     # Debian's python3-gi serves the system's Python, which a PATH may hide.
     py=""
     for p in /usr/bin/python3 python3; do
@@ -124,7 +134,9 @@ mutter)
             "$py" "$(dirname "$self")/screencast.py" "$1" 2>"$XDG_RUNTIME_DIR/screencast.log" && return 0
             sleep 1
         done
-        fail "no frame from mutter's screen cast: $(cat "$XDG_RUNTIME_DIR/screencast.log")"
+        fail "no frame from mutter's screen cast: $(cat "$XDG_RUNTIME_DIR/screencast.log")
+--- PipeWire's log: $(tail -n 5 "$XDG_RUNTIME_DIR/pipewire.log")
+--- WirePlumber's log: $(tail -n 5 "$XDG_RUNTIME_DIR/wireplumber.log")"
     }
     ;;
 kwin)
