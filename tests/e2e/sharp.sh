@@ -189,11 +189,12 @@ shot_until() {
     return 1
 }
 # Relative motion (mutter follows no other): into the corner, then onto the
-# place, in logical pixels.
+# place, given in the screen's device pixels.
 point() {
-    outer xdotool mousemove_relative -- -$((4 * W)) -$((4 * H))
+    outer xdotool mousemove_relative -- -$((4 * DW)) -$((4 * DH))
     sleep 0.1
-    outer xdotool mousemove_relative -- "$(px "$1")" "$(px "$2")"
+    outer xdotool mousemove_relative -- "$(px "$(awk -v v="$1" -v s="$scale" 'BEGIN {print v / s}')")" \
+        "$(px "$(awk -v v="$2" -v s="$scale" 'BEGIN {print v / s}')")"
     sleep 0.3
 }
 
@@ -275,13 +276,18 @@ line "strip's line, down column $col" "1x$((DH - strip + 2))+$col+$((strip - 2))
 [ -n "$ok" ] || fail "2: a one-pixel line of the plot is smeared on the screen ($screen):
 $(cat "$reads")"
 
-# 3. The button opens the bifurcation diagram in front. The button is found
-# from the plot's top, the first black row at x = 200.
-top=$(pixels "$screen" "1x$DH+$(awk -v s="$scale" 'BEGIN {printf "%d", 200 * s}')+0" |
-    awk -v s="$scale" '$1 + $2 + $3 < 120 {printf "%d", (NR - 1) / s; exit}')
+# 3. The button opens the bifurcation diagram in front. The program's own
+# factor (the scale, or a whole one where it is rounded, or 1 where an X11
+# window is not scaled) is the settings column's width in device pixels over
+# its 200 logical pixels, to the nearest quarter: the column begins where the
+# x axis ends. The button is found from the plot's top, the first black row
+# left of the y axis.
+end=$(pixels "$screen" "${DW}x1+0+$ax" | awk '$2 > $1 + 30 && $2 > $3 + 30 {last = NR - 1} END {print last + 0}')
+f=$(awk -v w=$((DW - end - 1)) 'BEGIN {print int(w / 200 * 4 + 0.5) / 4}')
+top=$(pixels "$screen" "1x$DH+$((ay - 10))+0" | awk '$1 + $2 + $3 < 120 {print NR - 1; exit}')
 [ -n "$top" ] || fail "3: no top of the plot"
-bx=$((W - 100))
-by=$((top + 313))
+bx=$(awk -v w=$DW -v f="$f" 'BEGIN {printf "%d", w - 100 * f}')
+by=$(awk -v t="$top" -v f="$f" 'BEGIN {printf "%d", t + 313 * f}')
 point "$bx" "$by"
 outer xdotool click 1
 shot_until 3-bifurc diagram_shows || fail "3: no yellow diagram"
