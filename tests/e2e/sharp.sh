@@ -208,7 +208,7 @@ if [ $compositor = mutter ] && [ "$(outer xwininfo -id "$cw" | awk '/Width:/ {pr
     exit 0
 fi
 
-# 1. Start; the main window draws its graph and stays still.
+# 1. Start: the main window draws its graph.
 if [ -n "${E2E_PLATFORM:-}" ]; then
     QT_QPA_PLATFORM=$E2E_PLATFORM "$bin" >"$log" 2>&1 &
 else
