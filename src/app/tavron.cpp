@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QImageReader>
 
+#include <cstring>
+
 #include "Bifurc.h"
 #include "Main.h"
 #include "accessibleroles.h"
@@ -21,6 +23,20 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Whether Qt takes its Wayland platform first: the one named on the command
+// line or in QT_QPA_PLATFORM (as choosePlatform leaves it), else the
+// session's own.
+bool waylandFirst(int argc, char **argv)
+{
+    QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            named = argv[i + 1];
+    if (named.isEmpty())
+        return qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return named.startsWith("wayland");
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -29,11 +45,16 @@ int main(int argc, char *argv[])
     // From here until it finishes, nothing may change the environment, which
     // fontconfig reads.
     auto fonts = background::readFontConfiguration();
-    // The pictures are exact at their logical pixels: a whole device-pixel
-    // factor keeps every one-pixel line even. 150 % goes up to 2, since the
-    // pixel-sized window would otherwise stay at 100 % for a user who asked
-    // for larger.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // The pictures are exact at their logical pixels. On X11 a whole
+    // device-pixel factor keeps every one-pixel line even; 150 % goes up to
+    // 2, since the pixel-sized window would otherwise stay at 100 % for a
+    // user who asked for larger. On Wayland the compositor would bring a
+    // whole factor to the display's own scale, blending or dropping pixels of
+    // every line and letter: there the window is drawn at the exact scale,
+    // each logical pixel a whole number of device pixels of its own colour.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(waylandFirst(argc, argv)
+                                                             ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                             : Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // Qt would make up for the rounding by a logical DPI other than 96, which
     // resizes the style's check marks and frames but not the window's pixel
     // layout, and at 125 % pushes captions out of their boxes.
