@@ -56,8 +56,9 @@ Result sweep(const Fresh &k, int threads)
                        plot::kSweepYellow, s);
     plot::setSweepThreads(0);
     Result r;
-    r.changed = c.takeChanged();
-    r.taken = c.taken();
+    const Canvas::Changes changes = c.takeChanges();
+    r.changed = changes.region;
+    r.taken.assign(changes.boxes.begin(), changes.boxes.end());
     r.image = c.image().copy();
     r.s = s;
     return r;
