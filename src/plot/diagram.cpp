@@ -147,8 +147,15 @@ void onCores(int shares, Work &work)
         pool.setMaxThreadCount(shares - 1);
     Shared sh{[](void *w) { (*static_cast<Work *>(w))(); }, &work, {}, {}, shares - 1};
     g_shared.store(&sh, std::memory_order_release);
+    // One task for every share, never deleted: the pool neither allocates
+    // for a sweep nor frees on its threads what this thread made.
+    struct Task : QRunnable {
+        Task() { setAutoDelete(false); }
+        void run() override { shareOnPool(); }
+    };
+    static Task task;
     for (int t = 1; t < shares; ++t)
-        pool.start([] { shareOnPool(); });
+        pool.start(&task);
     work();
     std::unique_lock<std::mutex> lock(sh.m);
     sh.cv.wait(lock, [&] { return sh.left == 0; });
