@@ -390,6 +390,27 @@ private slots:
         QTest::mouseRelease(s.downHalf(), Qt::LeftButton);
     }
 
+    // An arrow key shows its half pressed until the key comes up again.
+    void spinKeyShowsPressed_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("up") << int(Qt::Key_Up);
+        QTest::newRow("down") << int(Qt::Key_Down);
+    }
+    void spinKeyShowsPressed()
+    {
+        QFETCH(int, key);
+        SpinButton s;
+        s.resize(15, 20);
+        s.show();
+        QToolButton *h = key == Qt::Key_Up ? s.upHalf() : s.downHalf();
+        const QImage released = h->grab().toImage();
+        QTest::keyPress(&s, Qt::Key(key));
+        QVERIFY(h->grab().toImage() != released);
+        QTest::keyRelease(&s, Qt::Key(key));
+        QCOMPARE(h->grab().toImage(), released);
+    }
+
     void spinFocusControl()
     {
         QWidget window;
