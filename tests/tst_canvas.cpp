@@ -613,6 +613,10 @@ void TestCanvas::rectangle_data()
     QTest::newRow("1 wide") << corners(1, 0, 2, 4) << QStringList{".P...", ".P...", ".P...", ".P..."};
     QTest::newRow("2 high") << corners(0, 1, 5, 3) << QStringList{".....", "PPPPP", "PPPPP", "....."};
     QTest::newRow("3x3") << corners(1, 0, 4, 3) << QStringList{".PPP.", ".PBP.", ".PPP.", "....."};
+    QTest::newRow("right side on the first column") << corners(-2, 0, 1, 4)
+                                                    << QStringList{"P....", "P....", "P....", "P...."};
+    QTest::newRow("left side on the last column") << corners(4, 0, 7, 4)
+                                                  << QStringList{"....P", "....P", "....P", "....P"};
     QTest::newRow("zero width") << corners(2, 0, 2, 4) << untouched;
     QTest::newRow("zero height") << corners(0, 3, 5, 3) << untouched;
     QTest::newRow("out top left") << corners(-2, -1, 3, 3)
