@@ -566,6 +566,34 @@ private slots:
         QCOMPARE(box.canvas().pixel(3, 4), Color(0x000000FF));
     }
 
+    // Into an image of another format or scale, the pixel lands where the
+    // image's own painting puts it.
+    void renderShowsCanvas_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("premultiplied ARGB") << int(QImage::Format_ARGB32_Premultiplied) << 1;
+        QTest::newRow("24-bit RGB") << int(QImage::Format_RGB888) << 1;
+        QTest::newRow("16-bit RGB") << int(QImage::Format_RGB16) << 1;
+        QTest::newRow("twice the scale") << int(QImage::Format_RGB32) << 2;
+    }
+    void renderShowsCanvas()
+    {
+        QFETCH(int, format);
+        QFETCH(int, scale);
+        PaintBox box;
+        box.resize(20, 10);
+        box.canvas().setPixel(3, 4, 0x000000FF);
+        QImage shot(20 * scale, 10 * scale, QImage::Format(format));
+        shot.setDevicePixelRatio(scale);
+        shot.fill(Qt::black);
+        box.render(&shot);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(shot.pixelColor(x, y),
+                         x / scale == 3 && y / scale == 4 ? QColor(255, 0, 0) : QColor(255, 255, 255));
+    }
+
     // The window shows the canvas pixel for pixel after each frame, whatever
     // else painted into the window's backing store or asked for the box.
     void paintAfterOthers_data()
