@@ -411,6 +411,64 @@ private slots:
         QCOMPARE(h->grab().toImage(), released);
     }
 
+    // Disabling the button lets go of the half held, and presses neither.
+    void spinDisabledLetsGo_data()
+    {
+        QTest::addColumn<bool>("upHeld");
+        QTest::newRow("upper half held") << true;
+        QTest::newRow("lower half held") << false;
+    }
+    void spinDisabledLetsGo()
+    {
+        QFETCH(bool, upHeld);
+        SpinButton s;
+        s.resize(15, 20);
+        s.show();
+        QToolButton *held = upHeld ? s.upHalf() : s.downHalf();
+        QTest::mousePress(held, Qt::LeftButton);
+        QVERIFY(held->isDown());
+        s.setEnabled(false);
+        QVERIFY(!s.upHalf()->isDown());
+        QVERIFY(!s.downHalf()->isDown());
+        QTest::mouseRelease(held, Qt::LeftButton);
+    }
+
+    // The focus mark is a frame 2 pixels inside the marked half, the upper
+    // one until a half is pressed; nothing else changes with the focus.
+    void spinFocusMark_data()
+    {
+        QTest::addColumn<bool>("downMarked");
+        QTest::newRow("upper half") << false;
+        QTest::newRow("lower half after a press") << true;
+    }
+    void spinFocusMark()
+    {
+        QFETCH(bool, downMarked);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *s = new SpinButton;
+        s->setFixedSize(17, 30);
+        layout->addWidget(new EditBox);
+        layout->addWidget(s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (downMarked) {
+            QTest::mouseClick(s->downHalf(), Qt::LeftButton);
+            settle();
+        }
+        const QImage unfocused = s->grab().toImage();
+        s->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage focused = s->grab().toImage();
+        QRect changed;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        const QToolButton *h = downMarked ? s->downHalf() : s->upHalf();
+        QCOMPARE(changed, h->geometry().adjusted(2, 2, -2, -2));
+    }
+
     void spinFocusControl()
     {
         QWidget window;
