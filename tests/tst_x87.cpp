@@ -394,6 +394,8 @@ void TstX87::operation_data()
     QTest::newRow("-0 * 5") << int(Mul) << -0.0 << 5.0 << -0.0;
     QTest::newRow("max + max: beyond a double") << int(Add) << kMax << kMax << kInf;
     QTest::newRow("max - -max") << int(Sub) << kMax << -kMax << kInf;
+    QTest::newRow("max + 2^960: above max, below its rounding") << int(Add) << kMax << 0x1p960 << kInf;
+    QTest::newRow("-max - 2^960") << int(Sub) << -kMax << 0x1p960 << -kInf;
     QTest::newRow("-max - max") << int(Sub) << -kMax << kMax << -kInf;
     QTest::newRow("max * 2 / 2 stays finite") << int(Mul) << kMax << 0.5 << 0x1.fffffffffffffp1022;
     QTest::newRow("a product beyond the double range") << int(Mul) << 0x1p600 << 0x1p600 << kInf;
