@@ -250,6 +250,20 @@ private slots:
         QTest::newRow("F1") << int(Qt::Key_F1) << 112;
         QTest::newRow("digit 5") << int(Qt::Key_5) << 53;
         QTest::newRow("letter A") << int(Qt::Key_A) << 65;
+        // The punctuation keys of a US layout, shifted or not.
+        QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << 186;
+        QTest::newRow("colon") << int(Qt::Key_Colon) << 186;
+        QTest::newRow("equals") << int(Qt::Key_Equal) << 187;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << 188;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << 189;
+        QTest::newRow("full stop") << int(Qt::Key_Period) << 190;
+        QTest::newRow("slash") << int(Qt::Key_Slash) << 191;
+        QTest::newRow("grave accent") << int(Qt::Key_QuoteLeft) << 192;
+        QTest::newRow("tilde") << int(Qt::Key_AsciiTilde) << 192;
+        QTest::newRow("left bracket") << int(Qt::Key_BracketLeft) << 219;
+        QTest::newRow("backslash") << int(Qt::Key_Backslash) << 220;
+        QTest::newRow("right brace") << int(Qt::Key_BraceRight) << 221;
+        QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << 222;
         // Keys without a code of their own must never pass for an arrow.
         QTest::newRow("scroll lock") << int(Qt::Key_ScrollLock) << 145;
         QTest::newRow("caps lock") << int(Qt::Key_CapsLock) << 20;
