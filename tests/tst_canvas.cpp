@@ -93,6 +93,8 @@ private slots:
     void resizeKeepsOrReplaces();
     void emptyCanvas_data();
     void emptyCanvas();
+    void groundOverPart_data();
+    void groundOverPart();
 
     void lineShape_data();
     void lineShape();
@@ -210,6 +212,31 @@ void TestCanvas::emptyCanvas_data()
     QTest::newRow("0x5") << 0 << 5;
     QTest::newRow("5x0") << 5 << 0;
     QTest::newRow("negative") << -3 << 4;
+}
+
+// A ground laid over part of the canvas, after one over all of it with the
+// same sketch, leaves what lies outside it as it is.
+void TestCanvas::groundOverPart_data()
+{
+    QTest::addColumn<QSize>("part");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("left part") << QSize(3, 4) << QStringList{"PPPPPP", "PBPBPP", "PBPBPP", "PPPPPP"};
+    QTest::newRow("top part") << QSize(6, 2) << QStringList{"PPPPPP", "PPPPPP", "PBBBPP", "PPPPPP"};
+}
+
+void TestCanvas::groundOverPart()
+{
+    QFETCH(QSize, part);
+    QFETCH(QStringList, expected);
+    Canvas c = redPenCanvas(6, 4);
+    const Canvas::Sketch none;
+    c.layGround(6, 4, none);
+    c.setPixel(1, 1, kRed);
+    c.setPixel(4, 1, kRed);
+    c.setPixel(4, 2, kRed);
+    c.setPenColor(kRed);
+    c.layGround(part.width(), part.height(), none);
+    QCOMPARE(picture(c), expected);
 }
 
 void TestCanvas::emptyCanvas()
