@@ -764,6 +764,8 @@ void TstFastPath::sweep_data()
         {"height 1", {2, 4.2, -1, 2.0273, 60, 1, 50, 70, false, false}},
         // The orbits repeat exactly long before the end, and the last block
         // still runs to it: the point it leaves is that of an odd count.
+        // (A * 0.3) * 0.7 is exactly 1, which maps to 0 and stays there.
+        {"an orbit through 1, fresh", {0x1.30c30c30c30c3p+2, 0x1.30c30c30c30c3p+2, -0.1, 1, 20, 50, 20, 0, false, false}},
         {"one block of 2-cycles, Kvo odd", {3.2360679774997896, 3.2360679774997896, 0, 1, 20, 50, 101, 0, false, false}},
     };
     for (const auto &r : rows)
