@@ -869,6 +869,7 @@ void TestCanvas::changesAreBands_data()
     QTest::newRow("one row, two heights") << QList<QRect>{{10, 20, 1, 1}, {900, 2, 1, 1}};
     QTest::newRow("one run continued below, one not")
         << QList<QRect>{{10, 10, 1, 60}, {900, 40, 1, 1}};
+    QTest::newRow("two runs continued below") << QList<QRect>{{10, 10, 1, 60}, {900, 10, 1, 60}};
     QTest::newRow("the lower of two heights first") << QList<QRect>{{20, 60, 2, 2}, {300, 0, 1, 64}, {700, 30, 5, 1}};
     QTest::newRow("three rows of their own")
         << QList<QRect>{{5, 3, 1, 1}, {600, 70, 1, 1}, {100, 140, 300, 1}, {900, 130, 1, 40}};
