@@ -410,6 +410,8 @@ void TstX87::operation_data()
     QTest::newRow("-1 / 0") << int(Div) << -1.0 << 0.0 << -kInf;
     QTest::newRow("0 / 0") << int(Div) << 0.0 << 0.0 << kNaN;
     QTest::newRow("inf - inf") << int(Sub) << kInf << kInf << kNaN;
+    QTest::newRow("inf + 1") << int(Add) << kInf << 1.0 << kInf;
+    QTest::newRow("1 - inf") << int(Sub) << 1.0 << kInf << -kInf;
     QTest::newRow("inf * 0") << int(Mul) << kInf << 0.0 << kNaN;
     QTest::newRow("NaN + 1") << int(Add) << kNaN << 1.0 << kNaN;
     QTest::newRow("the smallest subnormal / 2") << int(Div) << kMinSub << 2.0 << 0.0;
