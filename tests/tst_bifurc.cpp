@@ -654,6 +654,34 @@ private slots:
         QCOMPARE(ui().CoordsLabel->pos(), QPoint(59, 344));
     }
 
+    // The hand-over writes A as the main window's edit shows it: in 5 digits
+    // with 3 decimals.
+    void handOverLongParameter_data()
+    {
+        QTest::addColumn<QByteArray>("minPar");
+        QTest::addColumn<QByteArray>("maxPar");
+        QTest::addColumn<QString>("param");
+        QTest::newRow("three digits before the comma") << QByteArray("123,4567") << QByteArray("124") << "123,460";
+        QTest::newRow("six: the general form") << QByteArray("123456,7") << QByteArray("123457") << "1,2346E5";
+    }
+    void handOverLongParameter()
+    {
+        QFETCH(QByteArray, minPar);
+        QFETCH(QByteArray, maxPar);
+        QFETCH(QString, param);
+        QVERIFY(open());
+        setRange(minPar.constData(), maxPar.constData());
+        build();
+        sendMouse(box(), QEvent::MouseMove, {0, 100});
+        sendMouse(box(), QEvent::MouseButtonPress, {0, 100});
+        sendMouse(box(), QEvent::MouseButtonRelease, {0, 100});
+        sendMouse(box(), QEvent::MouseButtonDblClick, {0, 100});
+        sendMouse(box(), QEvent::MouseButtonRelease, {0, 100});
+        QVERIFY(!b()->isVisible());
+        QCOMPARE(w.main->ui.ParamA->text(), param);
+        QCOMPARE(w.main->ui.EditX0->text(), QStringLiteral("0,30"));
+    }
+
     void handOver()
     {
         TMainForm *m = w.main;

@@ -93,6 +93,8 @@ private slots:
     void resizeKeepsOrReplaces();
     void emptyCanvas_data();
     void emptyCanvas();
+    void groundOverPart_data();
+    void groundOverPart();
 
     void lineShape_data();
     void lineShape();
@@ -210,6 +212,31 @@ void TestCanvas::emptyCanvas_data()
     QTest::newRow("0x5") << 0 << 5;
     QTest::newRow("5x0") << 5 << 0;
     QTest::newRow("negative") << -3 << 4;
+}
+
+// A ground laid over part of the canvas, after one over all of it with the
+// same sketch, leaves what lies outside it as it is.
+void TestCanvas::groundOverPart_data()
+{
+    QTest::addColumn<QSize>("part");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("left part") << QSize(3, 4) << QStringList{"PPPPPP", "PBPBPP", "PBPBPP", "PPPPPP"};
+    QTest::newRow("top part") << QSize(6, 2) << QStringList{"PPPPPP", "PPPPPP", "PBBBPP", "PPPPPP"};
+}
+
+void TestCanvas::groundOverPart()
+{
+    QFETCH(QSize, part);
+    QFETCH(QStringList, expected);
+    Canvas c = redPenCanvas(6, 4);
+    const Canvas::Sketch none;
+    c.layGround(6, 4, none);
+    c.setPixel(1, 1, kRed);
+    c.setPixel(4, 1, kRed);
+    c.setPixel(4, 2, kRed);
+    c.setPenColor(kRed);
+    c.layGround(part.width(), part.height(), none);
+    QCOMPARE(picture(c), expected);
 }
 
 void TestCanvas::emptyCanvas()
@@ -613,6 +640,10 @@ void TestCanvas::rectangle_data()
     QTest::newRow("1 wide") << corners(1, 0, 2, 4) << QStringList{".P...", ".P...", ".P...", ".P..."};
     QTest::newRow("2 high") << corners(0, 1, 5, 3) << QStringList{".....", "PPPPP", "PPPPP", "....."};
     QTest::newRow("3x3") << corners(1, 0, 4, 3) << QStringList{".PPP.", ".PBP.", ".PPP.", "....."};
+    QTest::newRow("right side on the first column") << corners(-2, 0, 1, 4)
+                                                    << QStringList{"P....", "P....", "P....", "P...."};
+    QTest::newRow("left side on the last column") << corners(4, 0, 7, 4)
+                                                  << QStringList{"....P", "....P", "....P", "....P"};
     QTest::newRow("zero width") << corners(2, 0, 2, 4) << untouched;
     QTest::newRow("zero height") << corners(0, 3, 5, 3) << untouched;
     QTest::newRow("out top left") << corners(-2, -1, 3, 3)
@@ -839,6 +870,7 @@ void TestCanvas::changesAreBands_data()
     QTest::newRow("one row, two heights") << QList<QRect>{{10, 20, 1, 1}, {900, 2, 1, 1}};
     QTest::newRow("one run continued below, one not")
         << QList<QRect>{{10, 10, 1, 60}, {900, 40, 1, 1}};
+    QTest::newRow("two runs continued below") << QList<QRect>{{10, 10, 1, 60}, {900, 10, 1, 60}};
     QTest::newRow("the lower of two heights first") << QList<QRect>{{20, 60, 2, 2}, {300, 0, 1, 64}, {700, 30, 5, 1}};
     QTest::newRow("three rows of their own")
         << QList<QRect>{{5, 3, 1, 1}, {600, 70, 1, 1}, {100, 140, 300, 1}, {900, 130, 1, 40}};

@@ -9,6 +9,7 @@
 #include "core/classify.h"
 #include "core/extended.h"
 #include "core/mapmodel.h"
+#include "core/sweep.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ class TstCore : public QObject {
 private slots:
     void logistic_data();
     void logistic();
+    void sweepMap_data();
+    void sweepMap();
     void transforms_data();
     void transforms();
     void worldBack();
@@ -72,6 +75,30 @@ void TstCore::logistic()
     QFETCH(double, x);
     QFETCH(double, expected);
     QCOMPARE(hex(core::logistic(a, x)), hex(expected));
+}
+
+// The sweep's map: [0, 1] follows the formula, its ends included; an orbit
+// that has left it is -1, for good.
+void TstCore::sweepMap_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("A = 4 at 1/2") << 4.0 << 0.5 << 1.0;
+    QTest::newRow("1 itself maps to 0") << 4.0 << 1.0 << 0.0;
+    QTest::newRow("0 maps to 0") << 4.0 << 0.0 << 0.0;
+    QTest::newRow("just above 1 has left") << 4.0 << std::nextafter(1.0, 2.0) << -1.0;
+    QTest::newRow("just below 0 has left") << 4.0 << -std::numeric_limits<double>::denorm_min() << -1.0;
+    QTest::newRow("-1 stays") << 3.5 << -1.0 << -1.0;
+    QTest::newRow("A above 4 leaves") << 4.5 << 0.5 << 1.125;
+}
+
+void TstCore::sweepMap()
+{
+    QFETCH(double, a);
+    QFETCH(double, x);
+    QFETCH(double, expected);
+    QCOMPARE(hex(core::sweepMap(a, x)), hex(expected));
 }
 
 void TstCore::transforms_data()

@@ -291,6 +291,9 @@ private slots:
     void basinsRandom();
     void graph_data();
     void graph();
+    void kernelChoice();
+    void sweepLanesCycle_data();
+    void sweepLanesCycle();
     void sweep_data();
     void sweep();
     void column_data();
@@ -660,6 +663,67 @@ void TstFastPath::graph()
 
 // ---- The sweep ----
 
+// Every machine runs the base and the scalar kernel; the AVX2 one runs, and is
+// chosen at start, exactly where the processor has AVX2.
+void TstFastPath::kernelChoice()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+    const bool avx2 = false;
+#endif
+    QVERIFY(core::laneKernelSupported(core::LaneKernel::Base));
+    QVERIFY(core::laneKernelSupported(core::LaneKernel::Scalar));
+    QCOMPARE(core::laneKernelSupported(core::LaneKernel::Avx2), avx2);
+    QCOMPARE(core::laneKernel(), avx2 ? core::LaneKernel::Avx2 : core::LaneKernel::Base);
+    for (const Kernel &k : kernels()) {
+        const UseKernel use(int(k.k));
+        QVERIFY(use.ok);
+        QCOMPARE(core::laneKernel(), k.k);
+    }
+    QCOMPARE(core::laneKernel(), avx2 ? core::LaneKernel::Avx2 : core::LaneKernel::Base);
+}
+
+// The lanes whose orbits repeat themselves exactly are the ones a sweep may
+// stop plotting: every lane at a superstable A, none in chaos.
+void TstFastPath::sweepLanesCycle_data()
+{
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<uint>("cycling");
+    const struct {
+        const char *name;
+        double a;
+        uint cycling;
+    } rows[] = {
+        {"fixed point at A = 2", 2.0, ~0u},
+        {"2-cycle at A = 1 + sqrt 5", 3.2360679774997896, ~0u},
+        {"chaos at A = 3.9", 3.9, 0u},
+    };
+    for (const auto &r : rows)
+        for (const Kernel &k : kernels())
+            QTest::addRow("%s, %s", r.name, k.name) << int(k.k) << r.a << r.cycling;
+}
+
+void TstFastPath::sweepLanesCycle()
+{
+    QFETCH(int, kernel);
+    QFETCH(double, a);
+    QFETCH(uint, cycling);
+    const UseKernel use(kernel);
+    QVERIFY(use.ok);
+    core::SweepLanes lanes;
+    for (int l = 0; l < core::kSweepBlock; ++l) {
+        lanes.a[l] = a;
+        lanes.x[l] = 0.3 + l * 1e-3;
+    }
+    std::vector<std::uint8_t> marks((100 + 1) * core::kSweepBlock);
+    core::sweepLanesPlot(lanes, 200, core::SweepRowsOf{100, 1.0, 0.0}, marks.data());
+    QCOMPARE(lanes.plotted, 200);
+    QCOMPARE(uint(lanes.cycling), cycling);
+}
+
 void TstFastPath::sweep_data()
 {
     QTest::addColumn<int>("kernel");
@@ -698,6 +762,11 @@ void TstFastPath::sweep_data()
         {"fresh, box taller than the marks", {2, 4.2, -1, 2.0273, 40, 5000, 50, 70, false, false}},
         {"height 0", {2, 4.2, -1, 2.0273, 60, 0, 50, 70, true, false}},
         {"height 1", {2, 4.2, -1, 2.0273, 60, 1, 50, 70, false, false}},
+        // The orbits repeat exactly long before the end, and the last block
+        // still runs to it: the point it leaves is that of an odd count.
+        // (A * 0.3) * 0.7 is exactly 1, which maps to 0 and stays there.
+        {"an orbit through 1, fresh", {0x1.30c30c30c30c3p+2, 0x1.30c30c30c30c3p+2, -0.1, 1, 20, 50, 20, 0, false, false}},
+        {"one block of 2-cycles, Kvo odd", {3.2360679774997896, 3.2360679774997896, 0, 1, 20, 50, 101, 0, false, false}},
     };
     for (const auto &r : rows)
         for (const Kernel &k : kernels())

@@ -364,6 +364,29 @@ private slots:
         QCOMPARE(m->ui.EditX0->text(), QStringLiteral("0,78"));
     }
 
+    // What a click writes back is each bound in 5 digits with 2 decimals.
+    void leftClickRewritesLongBounds_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // MinX, MaxX, MinY, MaxY
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("four digits before the comma") << QStringList{"-1234,56", "1234,56", "-1234,56", "1234,56"}
+                                                      << QStringList{"-1234,60", "1234,60", "-1234,60", "1234,60"};
+        QTest::newRow("six: the general form") << QStringList{"-123456", "123456", "-123456", "123456"}
+                                               << QStringList{"-1,2346E5", "1,2346E5", "-1,2346E5", "1,2346E5"};
+    }
+    void leftClickRewritesLongBounds()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, written);
+        EditBox *const edits[] = {m->ui.EditMinX, m->ui.EditMaxX, m->ui.EditMinY, m->ui.EditMaxY};
+        for (int i = 0; i < 4; ++i)
+            edits[i]->setText(typed[i]);
+        QCOMPARE(m->MaxY, numtext::toReal(typed[3].toStdString()));
+        press(Qt::LeftButton, Qt::NoButton, QPoint(100, 100));
+        release(Qt::LeftButton, Qt::NoButton, QPoint(100, 100));
+        QCOMPARE(boundTexts(m), written);
+    }
+
     // During a middle drag: the right press does nothing, its release ends the
     // drag and scales, the middle release rewrites the edits once more.
     void rightPressDuringMiddleDrag()

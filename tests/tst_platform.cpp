@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "app/platform.h"
 
@@ -13,6 +14,8 @@ class TestPlatform : public QObject {
 private slots:
     void choice_data();
     void choice();
+    void argument_data();
+    void argument();
     void maximizedOnMapping_data();
     void maximizedOnMapping();
 };
@@ -59,6 +62,42 @@ void TestPlatform::choice()
     auto c = [](const QByteArray &v) { return v == "<unset>" ? nullptr : v.constData(); };
     QCOMPARE(QByteArray::fromStdString(preferredPlatform(c(qpa), c(session), c(display), argument, tokens)),
              expected);
+}
+
+// In a Wayland session with Xwayland, a -platform or --platform of the
+// command line leaves the platform to Qt; any other argument does not.
+void TestPlatform::argument_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QByteArray>("expected"); // QT_QPA_PLATFORM afterwards
+    QTest::newRow("-platform") << QByteArrayList{"-platform", "wayland"} << QByteArray();
+    QTest::newRow("--platform, after another") << QByteArrayList{"-style", "fusion", "--platform", "wayland"}
+                                               << QByteArray();
+    QTest::newRow("a longer word") << QByteArrayList{"-platformtheme", "gtk3"} << QByteArray("xcb;wayland");
+    QTest::newRow("no argument but the program's name") << QByteArrayList{} << QByteArray("xcb;wayland");
+}
+
+void TestPlatform::argument()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(QByteArray, expected);
+    const char *const names[] = {"QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "DISPLAY"};
+    QByteArrayList saved;
+    for (const char *n : names)
+        saved << qgetenv(n);
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("DISPLAY", ":0");
+    QByteArrayList words{"-platform"}; // as argv[0], the program's name, it counts for nothing
+    words += args;
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    choosePlatform(int(argv.size()), argv.data());
+    const QByteArray got = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], saved[i]);
+    QCOMPARE(got, expected);
 }
 
 namespace {

@@ -251,6 +251,20 @@ private slots:
         QTest::newRow("F1") << int(Qt::Key_F1) << 112;
         QTest::newRow("digit 5") << int(Qt::Key_5) << 53;
         QTest::newRow("letter A") << int(Qt::Key_A) << 65;
+        // The punctuation keys of a US layout, shifted or not.
+        QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << 186;
+        QTest::newRow("colon") << int(Qt::Key_Colon) << 186;
+        QTest::newRow("equals") << int(Qt::Key_Equal) << 187;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << 188;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << 189;
+        QTest::newRow("full stop") << int(Qt::Key_Period) << 190;
+        QTest::newRow("slash") << int(Qt::Key_Slash) << 191;
+        QTest::newRow("grave accent") << int(Qt::Key_QuoteLeft) << 192;
+        QTest::newRow("tilde") << int(Qt::Key_AsciiTilde) << 192;
+        QTest::newRow("left bracket") << int(Qt::Key_BracketLeft) << 219;
+        QTest::newRow("backslash") << int(Qt::Key_Backslash) << 220;
+        QTest::newRow("right brace") << int(Qt::Key_BraceRight) << 221;
+        QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << 222;
         // Keys without a code of their own must never pass for an arrow.
         QTest::newRow("scroll lock") << int(Qt::Key_ScrollLock) << 145;
         QTest::newRow("caps lock") << int(Qt::Key_CapsLock) << 20;
@@ -389,6 +403,85 @@ private slots:
         if (fail)
             QCOMPARE(g_reports[0], support::badReal("abc"));
         QTest::mouseRelease(s.downHalf(), Qt::LeftButton);
+    }
+
+    // An arrow key shows its half pressed until the key comes up again.
+    void spinKeyShowsPressed_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("up") << int(Qt::Key_Up);
+        QTest::newRow("down") << int(Qt::Key_Down);
+    }
+    void spinKeyShowsPressed()
+    {
+        QFETCH(int, key);
+        SpinButton s;
+        s.resize(15, 20);
+        s.show();
+        QToolButton *h = key == Qt::Key_Up ? s.upHalf() : s.downHalf();
+        const QImage released = h->grab().toImage();
+        QTest::keyPress(&s, Qt::Key(key));
+        QVERIFY(h->grab().toImage() != released);
+        QTest::keyRelease(&s, Qt::Key(key));
+        QCOMPARE(h->grab().toImage(), released);
+    }
+
+    // Disabling the button lets go of the half held, and presses neither.
+    void spinDisabledLetsGo_data()
+    {
+        QTest::addColumn<bool>("upHeld");
+        QTest::newRow("upper half held") << true;
+        QTest::newRow("lower half held") << false;
+    }
+    void spinDisabledLetsGo()
+    {
+        QFETCH(bool, upHeld);
+        SpinButton s;
+        s.resize(15, 20);
+        s.show();
+        QToolButton *held = upHeld ? s.upHalf() : s.downHalf();
+        QTest::mousePress(held, Qt::LeftButton);
+        QVERIFY(held->isDown());
+        s.setEnabled(false);
+        QVERIFY(!s.upHalf()->isDown());
+        QVERIFY(!s.downHalf()->isDown());
+        QTest::mouseRelease(held, Qt::LeftButton);
+    }
+
+    // The focus mark is a frame 2 pixels inside the marked half, the upper
+    // one until a half is pressed; nothing else changes with the focus.
+    void spinFocusMark_data()
+    {
+        QTest::addColumn<bool>("downMarked");
+        QTest::newRow("upper half") << false;
+        QTest::newRow("lower half after a press") << true;
+    }
+    void spinFocusMark()
+    {
+        QFETCH(bool, downMarked);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *s = new SpinButton;
+        s->setFixedSize(17, 30);
+        layout->addWidget(new EditBox);
+        layout->addWidget(s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (downMarked) {
+            QTest::mouseClick(s->downHalf(), Qt::LeftButton);
+            settle();
+        }
+        const QImage unfocused = s->grab().toImage();
+        s->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage focused = s->grab().toImage();
+        QRect changed;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        const QToolButton *h = downMarked ? s->downHalf() : s->upHalf();
+        QCOMPARE(changed, h->geometry().adjusted(2, 2, -2, -2));
     }
 
     void spinFocusControl()
@@ -544,6 +637,34 @@ private slots:
         box.render(&shot);
         QCOMPARE(shot.pixelColor(3, 4), QColor(255, 0, 0));
         QCOMPARE(box.canvas().pixel(3, 4), Color(0x000000FF));
+    }
+
+    // Into an image of another format or scale, the pixel lands where the
+    // image's own painting puts it.
+    void renderShowsCanvas_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("premultiplied ARGB") << int(QImage::Format_ARGB32_Premultiplied) << 1;
+        QTest::newRow("24-bit RGB") << int(QImage::Format_RGB888) << 1;
+        QTest::newRow("16-bit RGB") << int(QImage::Format_RGB16) << 1;
+        QTest::newRow("twice the scale") << int(QImage::Format_RGB32) << 2;
+    }
+    void renderShowsCanvas()
+    {
+        QFETCH(int, format);
+        QFETCH(int, scale);
+        PaintBox box;
+        box.resize(20, 10);
+        box.canvas().setPixel(3, 4, 0x000000FF);
+        QImage shot(20 * scale, 10 * scale, QImage::Format(format));
+        shot.setDevicePixelRatio(scale);
+        shot.fill(Qt::black);
+        box.render(&shot);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(shot.pixelColor(x, y),
+                         x / scale == 3 && y / scale == 4 ? QColor(255, 0, 0) : QColor(255, 255, 255));
     }
 
     // The window shows the canvas pixel for pixel after each frame, whatever

@@ -274,6 +274,8 @@ private slots:
     void operation_data();
     void operation();
     void randomOperations();
+    void chain_data();
+    void chain();
     void formulas_data();
     void formulas();
     void randomFormulas();
@@ -392,6 +394,8 @@ void TstX87::operation_data()
     QTest::newRow("-0 * 5") << int(Mul) << -0.0 << 5.0 << -0.0;
     QTest::newRow("max + max: beyond a double") << int(Add) << kMax << kMax << kInf;
     QTest::newRow("max - -max") << int(Sub) << kMax << -kMax << kInf;
+    QTest::newRow("max + 2^960: above max, below its rounding") << int(Add) << kMax << 0x1p960 << kInf;
+    QTest::newRow("-max - 2^960") << int(Sub) << -kMax << 0x1p960 << -kInf;
     QTest::newRow("-max - max") << int(Sub) << -kMax << kMax << -kInf;
     QTest::newRow("max * 2 / 2 stays finite") << int(Mul) << kMax << 0.5 << 0x1.fffffffffffffp1022;
     QTest::newRow("a product beyond the double range") << int(Mul) << 0x1p600 << 0x1p600 << kInf;
@@ -406,6 +410,8 @@ void TstX87::operation_data()
     QTest::newRow("-1 / 0") << int(Div) << -1.0 << 0.0 << -kInf;
     QTest::newRow("0 / 0") << int(Div) << 0.0 << 0.0 << kNaN;
     QTest::newRow("inf - inf") << int(Sub) << kInf << kInf << kNaN;
+    QTest::newRow("inf + 1") << int(Add) << kInf << 1.0 << kInf;
+    QTest::newRow("1 - inf") << int(Sub) << 1.0 << kInf << -kInf;
     QTest::newRow("inf * 0") << int(Mul) << kInf << 0.0 << kNaN;
     QTest::newRow("NaN + 1") << int(Add) << kNaN << 1.0 << kNaN;
     QTest::newRow("the smallest subnormal / 2") << int(Div) << kMinSub << 2.0 << 0.0;
@@ -446,6 +452,38 @@ void TstX87::randomOperations()
           static_cast<unsigned long long>(digest.value()),
           kHaveX87 ? "each compared with the x87" : "against the x87's digest");
     QCOMPARE(digest.value(), kOperationDigest);
+}
+
+// (c + a * b) - c, each step in 80 bits: the product keeps all 64 bits of
+// its significand, so the sum rounds what a double's 53 never hold.
+void TstX87::chain_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("want"); // by the x87, kept as a double
+
+    // a * b = 2^63 + 2; 2^127 + 2^63 + 2 lies just above the halfway point,
+    // 2^63, between two 64-bit neighbours, by what falls off the sum.
+    QTest::newRow("just above halfway, by the bits shifted out") << 484486610.0 << 19037413721.0 << 0x1p127
+                                                                  << 0x1p64;
+    QTest::newRow("halfway: to even") << 0x1p31 << 0x1p32 << 0x1p127 << 0.0;
+    QTest::newRow("just below halfway") << 4294967298.0 << 2147483647.0 << 0x1p127 << 0.0;
+}
+
+void TstX87::chain()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(double, want);
+    if constexpr (kHaveX87) {
+        const long double x87 = (static_cast<long double>(c) + static_cast<long double>(a) * b) - c;
+        QVERIFY2(sameDouble(x87Kept(x87), want), hex(x87Kept(x87)));
+    }
+    const core::Extended x(a), y(b), z(c);
+    const double got = ((z + x * y) - z).keptAsDouble();
+    QVERIFY2(sameDouble(got, want), hex(got) + " instead of " + hex(want));
 }
 
 void TstX87::formulas_data()
