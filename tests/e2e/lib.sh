@@ -45,3 +45,10 @@ start_session() {
     "$2" >"$log" 2>&1 &
     app=$!
 }
+
+# The number of pixels in which the pictures $1 and $2 differ. ImageMagick
+# 7.1.2 writes the count with its fraction of the picture after it, "12
+# (0.003)"; earlier versions the count alone.
+pixels_differ() {
+    compare -metric AE "$1" "$2" null: 2>&1 | awk '{print $1; exit}' || true
+}
