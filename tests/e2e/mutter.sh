@@ -9,12 +9,74 @@
 # (QT_QPA_PLATFORM=wayland for the program alone): the same steps, judged
 # from the screen alone (mutter-wayland-*.png); exit code 77 (skipped) when
 # Qt has no Wayland platform plugin.
+# Mutter 50 has no nested mode: it runs headless, its screen shown on the X
+# server by its development kit's viewer, which hands the pointer and the
+# keys on to it; exit code 77 (skipped) where that viewer or PipeWire is
+# missing.
 # Usage: [E2E_PLATFORM=wayland] mutter.sh path/to/tavron folder-for-screenshots
-# Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
+# Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick;
+# for mutter 50, its development kit (mutter-dev-bin), pipewire and
+# wireplumber.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 W=1024
 H=768
+
+# ---- Mutter 50: headless, seen and driven through its development kit. ----
+devkit=/usr/libexec/mutter-devkit
+mutter_nests() { mutter --help 2>&1 | grep -q -- '--nested'; }
+# Says why mutter cannot run here, if it cannot.
+mutter_missing() {
+    mutter_nests && return 0
+    for need in "$devkit" pipewire wireplumber; do
+        command -v "$need" >/dev/null && continue
+        echo "mutter $(mutter --version 2>/dev/null | awk '{print $NF; exit}') has no nested mode, and $need is missing"
+        return 0
+    done
+}
+# The X server's options: the viewer is mutter's child, which hands its
+# children its own Xwayland's authority, so this test display takes any
+# client.
+xvfb_options() { mutter_nests || echo "-ac"; }
+# In the session bus: PipeWire with its session manager, for the screen
+# cast that the viewer shows, then mutter, running COMMAND... as the
+# session's client.
+mutter_devkit() {
+    pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
+    pw=$!
+    wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
+    wp=$!
+    # The viewer draws with GTK on the X server, without OpenGL.
+    GDK_BACKEND=x11 GSK_RENDERER=cairo GTK_A11Y=none mutter --wayland --devkit -- "$@" || true
+    kill $wp $pw 2>/dev/null || true
+}
+# In the session: the viewer's window placed so that mutter's screen, which
+# takes the size of the window's inside, is W x H at the X server's top
+# left, under its own frame and title bar; it then stands for the nested
+# mutter's window. Waits up to 20 s for it.
+devkit_place() {
+    o() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="" "$@"; }
+    screen_size() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
+    v=""
+    for _ in $(seq 1 100); do
+        v=$(o xdotool search --name '^Mutter Development Kit$' 2>/dev/null | head -n 1 || true)
+        [ -n "$v" ] && [ -n "$(screen_size)" ] && break
+        sleep 0.2
+    done
+    [ -n "$v" ] || return 1
+    set -- $(o xwininfo -id "$v" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+    inside=$(screen_size)
+    dw=$(($1 - ${inside%x*}))
+    dh=$(($2 - ${inside#*x}))
+    # The frame is as wide on every side; the title bar is on top.
+    o xdotool windowsize "$v" $((W + dw)) $((H + dh))
+    o xdotool windowmove "$v" $((-dw / 2)) $((dw / 2 - dh))
+    for _ in $(seq 1 50); do
+        [ "$(screen_size)" = "${W}x$H" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
 
 case "${1:-}" in
 compositor)
@@ -29,8 +91,13 @@ compositor)
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     result="$XDG_RUNTIME_DIR/result"
     export RESULT="$result"
-    dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
-        >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    if mutter_nests; then
+        dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
+            >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    else
+        dbus-run-session -- sh "$self" devkit sh "$self" session "$@" \
+            >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    fi
     if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
         cat "$result"
         rc=0
@@ -44,15 +111,26 @@ compositor)
     rm -rf "$XDG_RUNTIME_DIR"
     exit 1
     ;;
+devkit)
+    shift
+    mutter_devkit "$@"
+    exit 0
+    ;;
 session)
     shift
+    if ! mutter_nests && ! devkit_place; then
+        echo "FAIL: mutter's screen did not come up at ${W}x$H in its development kit's viewer" >"$RESULT"
+        exit 1
+    fi
     ;;
 *)
     [ $# -eq 2 ] || { echo "usage: $0 path/to/tavron folder-for-screenshots"; exit 2; }
+    why=$(mutter_missing)
+    [ -z "$why" ] || { echo "SKIP: $why"; exit 77; }
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     mkdir -p "$2"
     shots=$(cd "$2" && pwd)
-    exec xvfb-run -a -s "-screen 0 ${W}x${H}x24" sh "$self" compositor "$bin" "$shots"
+    exec xvfb-run -a -s "-screen 0 ${W}x${H}x24 $(xvfb_options)" sh "$self" compositor "$bin" "$shots"
     ;;
 esac
 
@@ -148,7 +226,7 @@ button_place() {
 [ "${XDG_SESSION_TYPE:-}" = wayland ] && [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] \
     && [ -z "${QT_QPA_PLATFORM:-}" ] || fail "not a Wayland session's variables"
 # The keyboard goes to mutter's window.
-mw=$(outer xwininfo -root -children | awk '/"mutter"/ {print $1; exit}')
+mw=$(outer xwininfo -root -children | awk '/"mutter"|"mutter-devkit"/ {print $1; exit}')
 [ -n "$mw" ] && outer xdotool windowfocus "$mw" || fail "no mutter window"
 
 # 1. Start: the main window comes up maximized (on Xwayland, unless the
