@@ -44,19 +44,27 @@ xvfb_options() { mutter_nests || echo "-ac"; }
 mutter_devkit() {
     pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
     pw=$!
+    wp=""
+    trap 'kill $wp $pw 2>/dev/null || true' EXIT
+    # Mutter's screen cast needs PipeWire, and PipeWire its session manager
+    # to link the cast to the viewer: each one up before the next starts.
+    for _ in $(seq 1 50); do timeout 5 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.2; done
     wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
     wp=$!
+    for _ in $(seq 1 50); do
+        timeout 5 pw-cli ls Client 2>/dev/null | grep -q 'application.name = "WirePlumber"' && break
+        sleep 0.2
+    done
     # The viewer draws with GTK on the X server, without OpenGL.
     GDK_BACKEND=x11 GSK_RENDERER=cairo GTK_A11Y=none mutter --wayland --devkit -- "$@" || true
-    kill $wp $pw 2>/dev/null || true
 }
 # In the session: the viewer's window placed so that mutter's screen, which
 # takes the size of the window's inside, is W x H at the X server's top
 # left, under its own frame and title bar; it then stands for the nested
 # mutter's window. Waits up to 20 s for it.
 devkit_place() {
-    o() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="" "$@"; }
-    screen_size() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
+    o() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="" timeout 5 "$@"; }
+    screen_size() { timeout 5 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
     v=""
     for _ in $(seq 1 100); do
         v=$(o xdotool search --name '^Mutter Development Kit$' 2>/dev/null | head -n 1 || true)
@@ -95,7 +103,8 @@ compositor)
         dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
             >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
     else
-        dbus-run-session -- sh "$self" devkit sh "$self" session "$@" \
+        # Bounded, so that a viewer that never shows fails with the logs.
+        timeout 90 dbus-run-session -- sh "$self" devkit sh "$self" session "$@" \
             >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
     fi
     if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
@@ -108,6 +117,9 @@ compositor)
     [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
     echo "--- mutter's log:"
     tail -n 30 "$XDG_RUNTIME_DIR/mutter.log"
+    for f in pipewire wireplumber; do
+        [ -s "$XDG_RUNTIME_DIR/$f.log" ] && { echo "--- $f's log:"; tail -n 10 "$XDG_RUNTIME_DIR/$f.log"; }
+    done
     rm -rf "$XDG_RUNTIME_DIR"
     exit 1
     ;;
