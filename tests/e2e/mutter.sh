@@ -61,10 +61,24 @@ mutter_devkit() {
 # In the session: the viewer's window placed so that mutter's screen, which
 # takes the size of the window's inside, is W x H at the X server's top
 # left, under its own frame and title bar; it then stands for the nested
-# mutter's window. Waits up to 20 s for it.
+# mutter's window. The screen follows the window's size a moment later, and
+# the window's first size may come before the screen has one: the window is
+# sized again by what the screen lacks until the screen, once settled, is
+# W x H. Up to about 40 s.
 devkit_place() {
     o() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="" timeout 5 "$@"; }
     screen_size() { timeout 5 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
+    settled_size() {
+        last=$(screen_size)
+        for _ in $(seq 1 10); do
+            sleep 0.3
+            now=$(screen_size)
+            [ -n "$now" ] && [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$now"
+    }
+    window_size() { o xwininfo -id "$v" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
     v=""
     for _ in $(seq 1 100); do
         v=$(o xdotool search --name '^Mutter Development Kit$' 2>/dev/null | head -n 1 || true)
@@ -72,17 +86,20 @@ devkit_place() {
         sleep 0.2
     done
     [ -n "$v" ] || return 1
-    set -- $(o xwininfo -id "$v" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-    inside=$(screen_size)
-    dw=$(($1 - ${inside%x*}))
-    dh=$(($2 - ${inside#*x}))
-    # The frame is as wide on every side; the title bar is on top.
-    o xdotool windowsize "$v" $((W + dw)) $((H + dh))
-    o xdotool windowmove "$v" $((-dw / 2)) $((dw / 2 - dh))
-    for _ in $(seq 1 50); do
-        [ "$(screen_size)" = "${W}x$H" ] && return 0
-        sleep 0.2
+    for _ in $(seq 1 8); do
+        inside=$(settled_size)
+        [ -n "$inside" ] || continue
+        set -- $(window_size)
+        if [ "$inside" = "${W}x$H" ]; then
+            # The frame is as wide on every side; the title bar is on top.
+            dw=$(($1 - W))
+            dh=$(($2 - H))
+            o xdotool windowmove "$v" $((-dw / 2)) $((dw / 2 - dh))
+            return 0
+        fi
+        o xdotool windowsize "$v" $(($1 + W - ${inside%x*})) $(($2 + H - ${inside#*x}))
     done
+    echo "the screen is ${inside:-of no size} in a viewer window of $(window_size | tr ' ' x)"
     return 1
 }
 
@@ -130,8 +147,8 @@ devkit)
     ;;
 session)
     shift
-    if ! mutter_nests && ! devkit_place; then
-        echo "FAIL: mutter's screen did not come up at ${W}x$H in its development kit's viewer" >"$RESULT"
+    if ! mutter_nests && ! seen=$(devkit_place); then
+        echo "FAIL: mutter's screen did not come up at ${W}x$H in its development kit's viewer: $seen" >"$RESULT"
         exit 1
     fi
     ;;
