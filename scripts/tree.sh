@@ -5,16 +5,29 @@
 # (/var/cache/tavron/test-in by default), outside any clone, and is made
 # again when it was never finished: debootstrap writes the stamp file last.
 
+# The scripts that source it have set $root, the clone.
+. "$root/scripts/apt.sh"
+
 tree_cache=${TAVRON_TREE_CACHE:-/var/cache/tavron/test-in}
 tree_stamp=.tavron-tree-complete
 
-# The release's code name, from a code name or a number.
+# The release's code name, from a code name or a number; testing is the
+# release now being made from it.
 tree_release() {
     case $1 in
     bookworm | 12) echo bookworm ;;
     trixie | 13) echo trixie ;;
+    forky | 14 | testing) echo forky ;;
     *) return 1 ;;
     esac
+}
+
+# debootstrap's script for release $1: its own, or, for a release newer
+# than this debootstrap knows, the one of unstable, from which testing is
+# made.
+tree_script() {
+    d=${DEBOOTSTRAP_DIR:-/usr/share/debootstrap}/scripts
+    if [ -e "$d/$1" ]; then echo "$d/$1"; else echo "$d/sid"; fi
 }
 
 # The release this machine runs.
@@ -30,6 +43,12 @@ tree_mirror() {
     [ -n "$m" ] || m=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true) |
         awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\/.*debian/) {print $i; exit}}')
     echo "${m:-http://deb.debian.org/debian}"
+}
+
+# Whether the mirror $1's Release file of release $2 carries a Valid-Until
+# date (through wget, which debootstrap uses too).
+tree_dated() {
+    wget -q -T 60 -O - "$1/dists/$2/Release" | grep -q '^Valid-Until:'
 }
 
 # Fails when anything is still mounted under the folder $1: such a folder is
@@ -49,17 +68,23 @@ tree_base() {
         return 0
     fi
     tree_unmounted "$base" || { echo "test-in: something is mounted under $base" >&2; return 1; }
-    command -v debootstrap >/dev/null ||
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap >&2 ||
-        { apt-get -o DPkg::Lock::Timeout=600 update -qq >&2 &&
-          DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap >&2; }
+    command -v debootstrap >/dev/null || apt_install debootstrap >&2
     rm -rf --one-file-system "$base"
     mirror=$(tree_mirror)
-    echo "test-in: debootstrap --variant=minbase $rel from $mirror" >&2
-    debootstrap --variant=minbase "$rel" "$base" "$mirror" >"$tree_cache/$rel/debootstrap.log" 2>&1 ||
+    script=$(tree_script "$rel")
+    echo "test-in: debootstrap --variant=minbase $rel from $mirror (script $(basename "$script"))" >&2
+    debootstrap --variant=minbase "$rel" "$base" "$mirror" "$script" >"$tree_cache/$rel/debootstrap.log" 2>&1 ||
         { tail -n 20 "$tree_cache/$rel/debootstrap.log" >&2; return 1; }
     # The release's point updates too, as an installed system has them.
     echo "deb $mirror $rel-updates main" >>"$base/etc/apt/sources.list"
+    # The archive renews the Release file of a release still being made
+    # (testing, unstable) every week, and it carries a Valid-Until date for
+    # that; a mirror that is a snapshot serves one past its date, which apt
+    # refuses. This tree's apt takes it all the same (the machine's own apt
+    # is left as it is).
+    if tree_dated "$mirror" "$rel"; then
+        echo 'Acquire::Check-Valid-Until "false";' >"$base/etc/apt/apt.conf.d/80tavron-snapshot"
+    fi
     date -u +%FT%TZ >"$base/$tree_stamp"
     echo "$base"
 }

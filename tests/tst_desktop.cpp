@@ -198,9 +198,11 @@ private slots:
             errors::report(QStringLiteral("'x' is not a valid floating point value"));
             QCOMPARE(texts.size(), 1);
         } else if (where == QLatin1String("scroll bar")) {
-            // The scroll bar builds its menu as it opens it.
+            // The scroll bar builds its menu as it opens it: before Qt 6.10
+            // it runs the menu in a loop of its own (read from a timer
+            // there), later Qt leaves it open and returns.
             QScrollBar *bar = w.main->ui.ScrollBox1->verticalScrollBar();
-            QTimer::singleShot(0, [&texts] {
+            const auto readOpenMenu = [&texts] {
                 auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
                 if (!menu)
                     return;
@@ -208,9 +210,13 @@ private slots:
                     if (!a->isSeparator())
                         texts << a->text();
                 menu->close();
-            });
+            };
+            QObject timerScope;
+            QTimer::singleShot(0, &timerScope, readOpenMenu);
             QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
             QCoreApplication::sendEvent(bar, &e);
+            if (texts.isEmpty())
+                readOpenMenu();
             QVERIFY(texts.size() >= 7);
         } else {
             QLineEdit *edit = where == QLatin1String("main edit") ? static_cast<QLineEdit *>(w.main->ui.ParamA)

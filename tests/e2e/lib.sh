@@ -21,13 +21,16 @@ fail() {
     exit 1
 }
 
-# Writes to the file $1 openbox's stock settings with F12 bound to restoring
-# the active window; with "still" as $2, also with no animation of
-# minimizing (its frames would cover the screen meanwhile).
+# Writes to the file $1 openbox's stock settings with Super+Down bound to
+# restoring the active window, as desktops bind it (no function key: on
+# xkeyboard-config 2.48's keymaps xdotool holds Alt with every one); with
+# "still" as $2, also with no animation of minimizing (its frames would
+# cover the screen meanwhile).
+restore_key=super+Down
 openbox_settings() {
-    sed 's#<keyboard>#<keyboard><keybind key="F12"><action name="Unmaximize"/></keybind>#' \
+    sed 's#<keyboard>#<keyboard><keybind key="W-Down"><action name="Unmaximize"/></keybind>#' \
         /etc/xdg/openbox/rc.xml >"$1"
-    grep -q 'key="F12"' "$1" || fail "no openbox settings to start from"
+    grep -q 'key="W-Down"' "$1" || fail "no openbox settings to start from"
     [ "${2:-}" = still ] || return 0
     sed -i 's#<animateIconify>yes</animateIconify>#<animateIconify>no</animateIconify>#' "$1"
     grep -q '<animateIconify>no<' "$1" || fail "no openbox settings to start from"
@@ -41,4 +44,11 @@ start_session() {
     sleep 1
     "$2" >"$log" 2>&1 &
     app=$!
+}
+
+# The number of pixels in which the pictures $1 and $2 differ. ImageMagick
+# 7.1.2 writes the count with its fraction of the picture after it, "12
+# (0.003)"; earlier versions the count alone.
+pixels_differ() {
+    compare -metric AE "$1" "$2" null: 2>&1 | awk '{print $1; exit}' || true
 }

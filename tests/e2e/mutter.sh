@@ -15,12 +15,99 @@
 # (mutter-activation.txt, and mutter-activationb.txt when the button is
 # pressed again with Space: the trace's input and activation lines).
 # E2E_COMPOSITOR=kwin runs the same session's steps in KWin (tests/e2e/kwin.sh).
+# Mutter 50 has no nested mode: it runs headless, its screen shown on the X
+# server by its development kit's viewer, which hands the pointer and the
+# keys on to it; exit code 77 (skipped) where that viewer or PipeWire is
+# missing.
 # Usage: [E2E_PLATFORM=wayland|xcb] [E2E_TOKENS=1] mutter.sh path/to/tavron folder-for-screenshots
-# Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick.
+# Needs xvfb-run, mutter, xwayland, dbus, xdotool, x11-utils, imagemagick;
+# for mutter 50, its development kit (mutter-dev-bin), pipewire and
+# wireplumber.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 W=1024
 H=768
+
+# ---- Mutter 50: headless, seen and driven through its development kit. ----
+devkit=/usr/libexec/mutter-devkit
+mutter_nests() { mutter --help 2>&1 | grep -q -- '--nested'; }
+# Says why mutter cannot run here, if it cannot.
+mutter_missing() {
+    mutter_nests && return 0
+    for need in "$devkit" pipewire wireplumber; do
+        command -v "$need" >/dev/null && continue
+        echo "mutter $(mutter --version 2>/dev/null | awk '{print $NF; exit}') has no nested mode, and $need is missing"
+        return 0
+    done
+}
+# The X server's options: the viewer is mutter's child, which hands its
+# children its own Xwayland's authority, so this test display takes any
+# client.
+xvfb_options() { mutter_nests || echo "-ac"; }
+# In the session bus: PipeWire with its session manager, for the screen
+# cast that the viewer shows, then mutter, running COMMAND... as the
+# session's client.
+mutter_devkit() {
+    pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
+    pw=$!
+    wp=""
+    trap 'kill $wp $pw 2>/dev/null || true' EXIT
+    # Mutter's screen cast needs PipeWire, and PipeWire its session manager
+    # to link the cast to the viewer: each one up before the next starts.
+    for _ in $(seq 1 50); do timeout 5 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.2; done
+    wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
+    wp=$!
+    for _ in $(seq 1 50); do
+        timeout 5 pw-cli ls Client 2>/dev/null | grep -q 'application.name = "WirePlumber"' && break
+        sleep 0.2
+    done
+    # The viewer draws with GTK on the X server, without OpenGL.
+    GDK_BACKEND=x11 GSK_RENDERER=cairo GTK_A11Y=none mutter --wayland --devkit -- "$@" || true
+}
+# In the session: the viewer's window placed so that mutter's screen, which
+# takes the size of the window's inside, is W x H at the X server's top
+# left, under its own frame and title bar; it then stands for the nested
+# mutter's window. The screen follows the window's size a moment later, and
+# the window's first size may come before the screen has one: the window is
+# sized again by what the screen lacks until the screen, once settled, is
+# W x H. Up to about 40 s.
+devkit_place() {
+    o() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="" timeout 5 "$@"; }
+    screen_size() { timeout 5 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
+    settled_size() {
+        last=$(screen_size)
+        for _ in $(seq 1 10); do
+            sleep 0.3
+            now=$(screen_size)
+            [ -n "$now" ] && [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$now"
+    }
+    window_size() { o xwininfo -id "$v" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+    v=""
+    for _ in $(seq 1 100); do
+        v=$(o xdotool search --name '^Mutter Development Kit$' 2>/dev/null | head -n 1 || true)
+        [ -n "$v" ] && [ -n "$(screen_size)" ] && break
+        sleep 0.2
+    done
+    [ -n "$v" ] || return 1
+    for _ in $(seq 1 8); do
+        inside=$(settled_size)
+        [ -n "$inside" ] || continue
+        set -- $(window_size)
+        if [ "$inside" = "${W}x$H" ]; then
+            # The frame is as wide on every side; the title bar is on top.
+            dw=$(($1 - W))
+            dh=$(($2 - H))
+            o xdotool windowmove "$v" $((-dw / 2)) $((dw / 2 - dh))
+            return 0
+        fi
+        o xdotool windowsize "$v" $(($1 + W - ${inside%x*})) $(($2 + H - ${inside#*x}))
+    done
+    echo "the screen is ${inside:-of no size} in a viewer window of $(window_size | tr ' ' x)"
+    return 1
+}
 
 case "${1:-}" in
 compositor)
@@ -35,8 +122,14 @@ compositor)
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     result="$XDG_RUNTIME_DIR/result"
     export RESULT="$result"
-    dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
-        >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    if mutter_nests; then
+        dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
+            >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    else
+        # Bounded, so that a viewer that never shows fails with the logs.
+        timeout 90 dbus-run-session -- sh "$self" devkit sh "$self" session "$@" \
+            >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
+    fi
     if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
         cat "$result"
         rc=0
@@ -47,18 +140,32 @@ compositor)
     [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
     echo "--- mutter's log:"
     tail -n 30 "$XDG_RUNTIME_DIR/mutter.log"
+    for f in pipewire wireplumber; do
+        [ -s "$XDG_RUNTIME_DIR/$f.log" ] && { echo "--- $f's log:"; tail -n 10 "$XDG_RUNTIME_DIR/$f.log"; }
+    done
     rm -rf "$XDG_RUNTIME_DIR"
     exit 1
     ;;
+devkit)
+    shift
+    mutter_devkit "$@"
+    exit 0
+    ;;
 session)
     shift
+    if ! mutter_nests && ! seen=$(devkit_place); then
+        echo "FAIL: mutter's screen did not come up at ${W}x$H in its development kit's viewer: $seen" >"$RESULT"
+        exit 1
+    fi
     ;;
 *)
     [ $# -eq 2 ] || { echo "usage: $0 path/to/tavron folder-for-screenshots"; exit 2; }
+    why=$(mutter_missing)
+    [ -z "$why" ] || { echo "SKIP: $why"; exit 77; }
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     mkdir -p "$2"
     shots=$(cd "$2" && pwd)
-    exec xvfb-run -a -s "-screen 0 ${W}x${H}x24" sh "$self" compositor "$bin" "$shots"
+    exec xvfb-run -a -s "-screen 0 ${W}x${H}x24 $(xvfb_options)" sh "$self" compositor "$bin" "$shots"
     ;;
 esac
 
@@ -81,7 +188,8 @@ outer() { DISPLAY="$OUTER_DISPLAY" XAUTHORITY="$OUTER_XAUTHORITY" "$@"; }
 compositor=${E2E_COMPOSITOR:-mutter}
 case $compositor in
 kwin) minimize_key=super+Next outer_title='"KDE Wayland Compositor' ;;
-*) minimize_key=super+h outer_title='"mutter"' ;;
+# Mutter's own window, or mutter 50's viewer ("mutter-devkit").
+*) minimize_key=super+h outer_title='"mutter' ;;
 esac
 # The platform: named by the user, or the build's own choice.
 wayland="" prefix="" named=""

@@ -25,7 +25,7 @@ tmp=$(mktemp -d)
 wm="" app=""
 trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -rf "$log" "$wmrc" "$tmp"' EXIT
 
-# The stock window manager settings, F12 to restore the active window, and
+# The stock window manager settings, a key to restore the active window, and
 # no animation of minimizing.
 openbox_settings "$wmrc" still
 start_session "$wmrc" "$bin"
@@ -66,10 +66,10 @@ open_diagram
 until_true diagram_shown || fail "the bifurcation window did not open"
 bif=$(visible_diagram)
 sleep 1.5
-# Out of its maximized state (F12, as the user would), then 900 x 600.
+# Out of its maximized state (the restore key, as the user would), then 900 x 600.
 for _ in 1 2 3 4 5; do
     timeout 5 xdotool windowactivate --sync "$bif" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers F12
+    xdotool key --clearmodifiers "$restore_key"
     until_true sh -c "xprop -id $bif _NET_WM_STATE | grep -qv MAXIMIZED" && break
 done
 xdotool windowsize "$bif" 900 600

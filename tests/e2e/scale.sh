@@ -49,7 +49,7 @@ check() {
         convert "$shot" -crop "$(($(identify -format %w "$shot") - 200 * f))x$(identify -format %h "$shot")+0+0" \
             +repage "$cur"
         if [ -e "$prev" ] && convert "$shot" -format %c histogram:info:- | grep -q '#0000FF' &&
-            [ "$(compare -metric AE "$prev" "$cur" null: 2>&1 || true)" = "0" ]; then
+            [ "$(pixels_differ "$prev" "$cur")" = "0" ]; then
             settled=yes
             break
         fi
@@ -66,7 +66,7 @@ check() {
     plot=$shots/e2e-scale-$dpi-plot.png
     convert "$shot" -crop "${pw}x${ph}+0+0" +repage "$plot"
     convert "$plot" -sample "$((pw / f))x$((ph / f))!" -sample "${pw}x${ph}!" "$shots/e2e-scale-$dpi-grid.png"
-    off=$(compare -metric AE "$plot" "$shots/e2e-scale-$dpi-grid.png" null: 2>&1 || true)
+    off=$(pixels_differ "$plot" "$shots/e2e-scale-$dpi-grid.png")
     [ "$off" = "0" ] || fail "Xft.dpi $dpi: $off device pixels of the plot break the ${f}x$f grid"
 
     # The y axis is one logical pixel wide: f device pixels of green on a row
@@ -86,7 +86,7 @@ check() {
     convert "$shot" -gravity NorthEast -crop "$((200 * f))x$((300 * f))+0+0" +repage "$shots/e2e-scale-$dpi-column.png"
     if [ -e "$column" ]; then
         for _ in $(seq 1 8); do
-            diff=$(compare -metric AE "$column" "$shots/e2e-scale-$dpi-column.png" null: 2>&1 || true)
+            diff=$(pixels_differ "$column" "$shots/e2e-scale-$dpi-column.png")
             [ "$diff" = "0" ] && break
             sleep 0.25
             import -window "$wid" "$shot"

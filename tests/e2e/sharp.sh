@@ -75,6 +75,13 @@ session)
 *)
     [ $# -eq 2 ] || { echo "usage: $0 path/to/tavron folder-for-screenshots"; exit 2; }
     case $compositor in mutter | kwin) ;; *) echo "E2E_COMPOSITOR is mutter or kwin"; exit 2 ;; esac
+    # Mutter 50 runs only on a display of its own or headless: its screen at
+    # a fractional scale cannot be nested here (mutter.sh shows it through
+    # its development kit's viewer, at 1).
+    if [ "$compositor" = mutter ] && ! mutter --help 2>&1 | grep -q -- '--nested'; then
+        echo "SKIP: mutter $(mutter --version 2>/dev/null | awk '{print $NF; exit}') has no nested mode"
+        exit 77
+    fi
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     mkdir -p "$2"
     shots=$(cd "$2" && pwd)

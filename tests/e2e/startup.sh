@@ -17,7 +17,7 @@ wm="" app=""
 trap 'kill $wm 2>/dev/null || true; kill $app 2>/dev/null || true; rm -f "$log" "$wmrc"' EXIT
 
 
-# The stock window manager settings, and F12 to restore the active window.
+# The stock window manager settings, and a key to restore the active window.
 openbox_settings "$wmrc"
 start_session "$wmrc" "$bin"
 
@@ -134,14 +134,14 @@ done
 [ -n "$bif" ] || fail "the bifurcation window did not open again"
 maximized "$bif" || fail "opened again, the diagram window is not maximized"
 sleep 1
-wm_key "$bif" F12 has_size "$bif" 632x426 ||
+wm_key "$bif" "$restore_key" has_size "$bif" 632x426 ||
     fail "restored after reopening, the diagram window is $(size_of "$bif"), not 632x426"
 sleep 1
 import -window root "$shots/e2e-bifurc-restored.png"
 
 # The main window restored (640 x 433) and then shrunk in one step to a
 # height whose scroll box (height less 102) is below the panel's 322.
-wm_key "$wid" F12 has_size "$wid" 640x433 || fail "the main window restored to $(size_of "$wid"), not 640x433"
+wm_key "$wid" "$restore_key" has_size "$wid" 640x433 || fail "the main window restored to $(size_of "$wid"), not 640x433"
 xdotool windowsize "$wid" 640 380
 wait_size "$wid" 640x380 || fail "the main window did not shrink: $(size_of "$wid")"
 sleep 1
