@@ -109,13 +109,14 @@ BENCHMARK_CAPTURE(BM_Sweep, fresh, false, 50)->Apply(boxSizes);
 BENCHMARK_CAPTURE(BM_Sweep, carry_kvo1000, true, 1000)->Apply(boxSizes);
 BENCHMARK_CAPTURE(BM_Sweep, fresh_kvo1000, false, 1000)->Apply(boxSizes);
 
-void BM_Floor_Sweep(benchmark::State &state, bool carry, int kvo)
+// The floor of a sweep: the same map and row rounding into a plain pixel
+// array, one orbit at a time.
+void floorSweep(benchmark::State &state, const SweepSetup &k)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     floors::Pixels p(w, h);
-    const SweepSetup k = setup(carry, kvo);
     for (auto _ : state) {
-        if (carry)
+        if (k.carry)
             floors::sweepCarry(p, k.s);
         else
             floors::sweepFresh(p, k.s);
@@ -123,6 +124,7 @@ void BM_Floor_Sweep(benchmark::State &state, bool carry, int kvo)
     }
     perPoint(state, k, w);
 }
+void BM_Floor_Sweep(benchmark::State &state, bool carry, int kvo) { floorSweep(state, setup(carry, kvo)); }
 BENCHMARK_CAPTURE(BM_Floor_Sweep, carry, true, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, fresh, false, 50)->Apply(boxSizesAndFull);
 BENCHMARK_CAPTURE(BM_Floor_Sweep, carry_kvo1000, true, 1000)->Apply(boxSizesAndFull);
@@ -165,17 +167,7 @@ BENCHMARK_CAPTURE(BM_SweepLargest, fresh, false, false)->Apply(largestSizes);
 
 void BM_Floor_SweepLargest(benchmark::State &state, bool carry, bool rightToLeft)
 {
-    const int w = int(state.range(0)), h = int(state.range(1));
-    floors::Pixels p(w, h);
-    const SweepSetup k = largestOf(carry, rightToLeft);
-    for (auto _ : state) {
-        if (carry)
-            floors::sweepCarry(p, k.s);
-        else
-            floors::sweepFresh(p, k.s);
-        benchmark::ClobberMemory();
-    }
-    perPoint(state, k, w);
+    floorSweep(state, largestOf(carry, rightToLeft));
 }
 BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry, true, false)->Apply(largestSizes);
 BENCHMARK_CAPTURE(BM_Floor_SweepLargest, carry_rightToLeft, true, true)->Apply(largestSizes);

@@ -10,6 +10,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 self=$here/$(basename "$0")
+. "$here/session.sh"
 W=1024
 H=768
 
@@ -21,15 +22,10 @@ compositor)
     # session its WAYLAND_DISPLAY and, once Xwayland runs, DISPLAY, and ends
     # with it.
     shift
-    export OUTER_DISPLAY="$DISPLAY" OUTER_XAUTHORITY="${XAUTHORITY:-}"
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    chmod 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland E2E_COMPOSITOR=kwin
+    session_begin
+    export E2E_COMPOSITOR=kwin
     export HOME="$XDG_RUNTIME_DIR/home" XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/home/.config"
     mkdir -p "$XDG_CONFIG_HOME"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    result="$XDG_RUNTIME_DIR/result"
-    export RESULT="$result"
     # Debian gives kwin_wayland a file capability (cap_sys_resource): where
     # the bounding set lacks it, in a container, the binary cannot be run. A
     # copy has none, and the test needs none.
@@ -38,18 +34,7 @@ compositor)
     dbus-run-session -- "$kwin" --x11-display "$DISPLAY" --width $W --height $H --xwayland \
         --socket tavron-e2e --no-lockscreen --exit-with-session "sh $here/mutter.sh session $1 $2" \
         >"$XDG_RUNTIME_DIR/kwin.log" 2>&1 || true
-    if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
-        cat "$result"
-        rc=0
-        grep -q '^SKIP' "$result" && rc=77
-        rm -rf "$XDG_RUNTIME_DIR"
-        exit $rc
-    fi
-    [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
-    echo "--- KWin's log:"
-    tail -n 30 "$XDG_RUNTIME_DIR/kwin.log"
-    rm -rf "$XDG_RUNTIME_DIR"
-    exit 1
+    session_end KWin "$XDG_RUNTIME_DIR/kwin.log"
     ;;
 *)
     [ $# -eq 2 ] || { echo "usage: $0 path/to/tavron folder-for-screenshots"; exit 2; }

@@ -25,6 +25,7 @@
 # wireplumber.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+. "$(dirname "$self")/session.sh"
 W=1024
 H=768
 
@@ -115,13 +116,8 @@ compositor)
     # its own, running this script once more as the session's one client.
     # Its own runtime folder keeps the Wayland socket apart from any other.
     shift
-    export OUTER_DISPLAY="$DISPLAY" OUTER_XAUTHORITY="${XAUTHORITY:-}"
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    chmod 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland MUTTER_DEBUG_DUMMY_MODE_SPECS=${W}x${H}
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    result="$XDG_RUNTIME_DIR/result"
-    export RESULT="$result"
+    session_begin
+    export MUTTER_DEBUG_DUMMY_MODE_SPECS=${W}x${H}
     if mutter_nests; then
         dbus-run-session -- mutter --nested --wayland -- sh "$self" session "$@" \
             >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
@@ -130,21 +126,7 @@ compositor)
         timeout 90 dbus-run-session -- sh "$self" devkit sh "$self" session "$@" \
             >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 || true
     fi
-    if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
-        cat "$result"
-        rc=0
-        grep -q '^SKIP' "$result" && rc=77
-        rm -rf "$XDG_RUNTIME_DIR"
-        exit $rc
-    fi
-    [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
-    echo "--- mutter's log:"
-    tail -n 30 "$XDG_RUNTIME_DIR/mutter.log"
-    for f in pipewire wireplumber; do
-        [ -s "$XDG_RUNTIME_DIR/$f.log" ] && { echo "--- $f's log:"; tail -n 10 "$XDG_RUNTIME_DIR/$f.log"; }
-    done
-    rm -rf "$XDG_RUNTIME_DIR"
-    exit 1
+    session_end mutter "$XDG_RUNTIME_DIR/mutter.log" pipewire wireplumber
     ;;
 devkit)
     shift

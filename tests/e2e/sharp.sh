@@ -21,6 +21,7 @@
 # kwin_wayland and kscreen-doctor.
 set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+. "$(dirname "$self")/session.sh"
 compositor=${E2E_COMPOSITOR:-mutter}
 scale=${E2E_SCALE:-1.5}
 # The screen in logical pixels, and in the device pixels of the scale.
@@ -35,13 +36,7 @@ compositor)
     # script once more as the session's one client, with a runtime folder of
     # its own.
     shift
-    export OUTER_DISPLAY="$DISPLAY" OUTER_XAUTHORITY="${XAUTHORITY:-}"
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    chmod 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    result="$XDG_RUNTIME_DIR/result"
-    export RESULT="$result"
+    session_begin
     case $compositor in
     mutter)
         MUTTER_DEBUG_DUMMY_MODE_SPECS=${DW}x$DH MUTTER_DEBUG_DUMMY_MONITOR_SCALES=$scale \
@@ -56,18 +51,7 @@ compositor)
             >"$XDG_RUNTIME_DIR/compositor.log" 2>&1 || true
         ;;
     esac
-    if [ -f "$result" ] && grep -q '^\(PASS\|SKIP\)' "$result"; then
-        cat "$result"
-        rc=0
-        grep -q '^SKIP' "$result" && rc=77
-        rm -rf "$XDG_RUNTIME_DIR"
-        exit $rc
-    fi
-    [ -f "$result" ] && cat "$result" || echo "FAIL: the session ended without a result"
-    echo "--- the compositor's log:"
-    tail -n 30 "$XDG_RUNTIME_DIR/compositor.log"
-    rm -rf "$XDG_RUNTIME_DIR"
-    exit 1
+    session_end "the compositor" "$XDG_RUNTIME_DIR/compositor.log"
     ;;
 session)
     shift
