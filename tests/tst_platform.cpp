@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/activation.h"
 #include "app/platform.h"
 
 class TestPlatform : public QObject {
@@ -73,8 +74,11 @@ void TestPlatform::argument_data()
     QTest::newRow("-platform") << QByteArrayList{"-platform", "wayland"} << QByteArray();
     QTest::newRow("--platform, after another") << QByteArrayList{"-style", "fusion", "--platform", "wayland"}
                                                << QByteArray();
-    QTest::newRow("a longer word") << QByteArrayList{"-platformtheme", "gtk3"} << QByteArray("xcb;wayland");
-    QTest::newRow("no argument but the program's name") << QByteArrayList{} << QByteArray("xcb;wayland");
+    // No platform named: the program's own order, Wayland first where its
+    // build brings windows back with activation tokens.
+    const QByteArray own = activation::tokensBuiltIn() ? "wayland;xcb" : "xcb;wayland";
+    QTest::newRow("a longer word") << QByteArrayList{"-platformtheme", "gtk3"} << own;
+    QTest::newRow("no argument but the program's name") << QByteArrayList{} << own;
 }
 
 void TestPlatform::argument()
