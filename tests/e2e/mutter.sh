@@ -135,7 +135,8 @@ devkit)
     ;;
 session)
     shift
-    if ! mutter_nests && ! seen=$(devkit_place); then
+    # Mutter 50's viewer is placed first; KWin (kwin.sh) shows its own screen.
+    if [ "${E2E_COMPOSITOR:-mutter}" = mutter ] && ! mutter_nests && ! seen=$(devkit_place); then
         echo "FAIL: mutter's screen did not come up at ${W}x$H in its development kit's viewer: $seen" >"$RESULT"
         exit 1
     fi
