@@ -15,6 +15,8 @@ class TestPlatform : public QObject {
 private slots:
     void choice_data();
     void choice();
+    void waylandFirst_data();
+    void waylandFirst();
     void argument_data();
     void argument();
     void maximizedOnMapping_data();
@@ -67,6 +69,43 @@ void TestPlatform::choice()
 
 // In a Wayland session with Xwayland, a -platform or --platform of the
 // command line leaves the platform to Qt; any other argument does not.
+void TestPlatform::waylandFirst_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QByteArray>("qpa");
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("the session's own") << QByteArrayList{} << QByteArray() << QByteArray("wayland") << true;
+    QTest::newRow("an X11 session") << QByteArrayList{} << QByteArray() << QByteArray("x11") << false;
+    QTest::newRow("the program's order") << QByteArrayList{} << QByteArray("wayland;xcb") << QByteArray("wayland")
+                                         << true;
+    QTest::newRow("X11 first") << QByteArrayList{} << QByteArray("xcb;wayland") << QByteArray("wayland") << false;
+    QTest::newRow("-platform wins") << QByteArrayList{"-platform", "xcb"} << QByteArray("wayland") << QByteArray("wayland")
+                                    << false;
+    QTest::newRow("the last --platform wins") << QByteArrayList{"--platform", "xcb", "-platform", "wayland"}
+                                              << QByteArray() << QByteArray("x11") << true;
+    QTest::newRow("-platform with no name") << QByteArrayList{"-platform"} << QByteArray("wayland")
+                                            << QByteArray("x11") << true;
+}
+void TestPlatform::waylandFirst()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(QByteArray, qpa);
+    QFETCH(QByteArray, session);
+    QFETCH(bool, expected);
+    const QByteArray savedQpa = qgetenv("QT_QPA_PLATFORM"), savedSession = qgetenv("XDG_SESSION_TYPE");
+    qputenv("QT_QPA_PLATFORM", qpa);
+    qputenv("XDG_SESSION_TYPE", session);
+    QByteArrayList words{"tavron"};
+    words += args;
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    const bool got = ::waylandFirst(int(argv.size()), argv.data());
+    qputenv("QT_QPA_PLATFORM", savedQpa);
+    qputenv("XDG_SESSION_TYPE", savedSession);
+    QCOMPARE(got, expected);
+}
 void TestPlatform::argument_data()
 {
     QTest::addColumn<QByteArrayList>("args");

@@ -79,19 +79,36 @@ std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, 
     return waylandActivates ? "wayland;xcb" : "xcb;wayland";
 }
 
+namespace {
+// The platform named on the command line, as Qt reads it ("-platform NAME"
+// or "--platform NAME", the last one winning): nullptr where none is named,
+// "" where the word comes last with no name after it.
+const char *platformArgument(int argc, char **argv)
+{
+    const char *named = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            named = i + 1 < argc ? argv[i + 1] : named != nullptr ? named : "";
+    return named;
+}
+} // namespace
+
 void choosePlatform(int argc, char **argv)
 {
-    bool argument = false;
-    for (int i = 1; i < argc; ++i) {
-        const char *a = argv[i];
-        // Qt reads "-platform" and "--platform".
-        if (std::strcmp(a, "-platform") == 0 || std::strcmp(a, "--platform") == 0)
-            argument = true;
-    }
-    const std::string p = preferredPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE"),
-                                            std::getenv("DISPLAY"), argument, activation::tokensBuiltIn());
+    const std::string p =
+        preferredPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY"),
+                          platformArgument(argc, argv) != nullptr, activation::tokensBuiltIn());
     if (!p.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(p.c_str()));
+}
+
+bool waylandFirst(int argc, char **argv)
+{
+    const char *argument = platformArgument(argc, argv);
+    const QByteArray named = argument != nullptr && *argument != '\0' ? QByteArray(argument) : qgetenv("QT_QPA_PLATFORM");
+    if (named.isEmpty())
+        return qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return named.startsWith("wayland");
 }
 
 QObject *keepMaximizedOnMapping(QApplication &app, const QString &platform)

@@ -23,6 +23,11 @@ std::string preferredPlatform(const char *qpaPlatform, const char *sessionType, 
 // Applies preferredPlatform to this process; runs before the application object.
 void choosePlatform(int argc, char **argv);
 
+// Whether Qt will take its Wayland platform first: the one named on the
+// command line or in QT_QPA_PLATFORM (as choosePlatform leaves it), else the
+// session's own.
+bool waylandFirst(int argc, char **argv);
+
 // On Qt's X11 platform, a window shown maximized that the window manager
 // maps without that state asks for it once more, now that it is mapped.
 // Mutter 48 through Xwayland drops the state a window carries when first

@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QImageReader>
 
-#include <cstring>
-
 #include "Bifurc.h"
 #include "Main.h"
 #include "accessibleroles.h"
@@ -23,20 +21,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-// Whether Qt takes its Wayland platform first: the one named on the command
-// line or in QT_QPA_PLATFORM (as choosePlatform leaves it), else the
-// session's own.
-bool waylandFirst(int argc, char **argv)
-{
-    QByteArray named = qgetenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            named = argv[i + 1];
-    if (named.isEmpty())
-        return qgetenv("XDG_SESSION_TYPE") == "wayland";
-    return named.startsWith("wayland");
-}
 } // namespace
 
 int main(int argc, char *argv[])
