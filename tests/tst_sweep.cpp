@@ -102,6 +102,7 @@ class TstSweep : public QObject {
 private slots:
     void sharedAmongThreads_data();
     void sharedAmongThreads();
+    void rowsHandedOverHere();
 };
 
 void TstSweep::sharedAmongThreads_data()
@@ -153,6 +154,52 @@ void TstSweep::sharedAmongThreads()
         }
     }
     core::setLaneKernel(was);
+}
+
+namespace {
+
+// A canvas that notes every column whose rows it is handed, and on which
+// thread: a canvas of the window's may do anything there (the tests' full
+// work canvas copies pixels), so it must be the canvas's own thread.
+class Witness : public Canvas {
+public:
+    using Canvas::Canvas;
+    std::vector<int> xs;
+    int elsewhere = 0;
+
+protected:
+    void columnWritten(int x, int lo, int hi) override
+    {
+        if (QThread::currentThread() != thread_)
+            ++elsewhere;
+        xs.push_back(x);
+        Canvas::columnWritten(x, lo, hi);
+    }
+
+private:
+    QThread *thread_ = QThread::currentThread();
+};
+
+} // namespace
+
+void TstSweep::rowsHandedOverHere()
+{
+    // Sweeps back to back, so that threads still waking from one sweep meet
+    // the next: every column's rows come to the calling thread, once and
+    // left to right, whatever the threads.
+    for (int threads : {2, QThread::idealThreadCount(), 64})
+        for (int i = 0; i < 20; ++i) {
+            Witness c(1000, 300);
+            plot::setSweepThreads(threads);
+            plot::SweepState s{3.4, 0.25};
+            plot::freshColumns(c, c.width(), plot::DiagramRows{c.height(), 1.0, 0.0}, 0.0006, 0.3, 20, 200,
+                               plot::kSweepYellow, s);
+            plot::setSweepThreads(0);
+            QCOMPARE(c.elsewhere, 0);
+            QCOMPARE(int(c.xs.size()), c.width());
+            for (int x = 0; x < c.width(); ++x)
+                QCOMPARE(c.xs[std::size_t(x)], x);
+        }
 }
 
 QTEST_GUILESS_MAIN(TstSweep)

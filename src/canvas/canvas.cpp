@@ -30,19 +30,17 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) { ground_.rectangle(raste
 
 void Canvas::layGround(int x2, int y2, const Sketch &sketch) { ground_.lay(raster_, x2, y2, sketch); }
 
-Canvas::Column Canvas::column(int x, Color c)
+Canvas::Columns Canvas::columns(Color c)
 {
-    Column col;
-    if (x < 0 || x >= width() || height() == 0)
-        return col;
+    Columns cols;
     const Pixels px = raster_.pixels();
-    col.canvas_ = this;
-    col.x_ = x;
-    col.top_ = px.base + x;
-    col.stride_ = px.stride;
-    col.h_ = px.h;
-    col.px_ = toRgb(c);
-    return col;
+    cols.base_ = px.base;
+    cols.stride_ = px.stride;
+    cols.w_ = px.w;
+    cols.h_ = px.h;
+    cols.px_ = toRgb(c);
+    cols.canvas_ = this;
+    return cols;
 }
 
 void Canvas::Column::commit()

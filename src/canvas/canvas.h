@@ -70,6 +70,7 @@ public:
     // its image, i.e. until the next resize.
     // The rows it wrote are handed to the canvas when it is destroyed or
     // assigned over.
+    class Columns;
     class Column {
     public:
         Column() = default;
@@ -101,6 +102,7 @@ public:
 
     private:
         friend class Canvas;
+        friend class Columns;
         void commit();
         QRgb *top_ = nullptr;
         qsizetype stride_ = 0;
@@ -110,7 +112,36 @@ public:
         int x_ = 0;
         mutable int lo_ = INT32_MAX, hi_ = -1;
     };
-    Column column(int x, Color c);
+    Column column(int x, Color c) { return columns(c).column(x); }
+    // Columns of one colour made without a call into the canvas: what
+    // column(x, c) gives, for any x. A sweep's threads make their columns
+    // from one of these, made on the canvas's own thread; the columns must
+    // still hand their rows over there, where they are destroyed.
+    class Columns {
+    public:
+        Column column(int x) const
+        {
+            Column col;
+            if (x < 0 || x >= w_ || h_ == 0)
+                return col;
+            col.canvas_ = canvas_;
+            col.x_ = x;
+            col.top_ = base_ + x;
+            col.stride_ = stride_;
+            col.h_ = h_;
+            col.px_ = px_;
+            return col;
+        }
+
+    private:
+        friend class Canvas;
+        QRgb *base_ = nullptr;
+        qsizetype stride_ = 0;
+        int w_ = 0, h_ = 0;
+        QRgb px_ = 0;
+        Canvas *canvas_ = nullptr;
+    };
+    Columns columns(Color c);
     // The colour of a pixel; 0 outside the image.
     Color pixel(int x, int y) const { return raster_.pixel(x, y); }
     // Pixels x1..x2-1 by y1..y2-1: the outer ring in the pen colour, the inside

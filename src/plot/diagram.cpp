@@ -6,10 +6,8 @@
 #include <QThreadPool>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace plot {
@@ -114,58 +112,92 @@ double freshBlock(Canvas::Column *pixels, int n, double &a, double step, double 
 // so that a sweep never waits behind other work there.
 Q_GLOBAL_STATIC(QThreadPool, sweepPool)
 
-// The sweep whose work the pool's threads share. Sweeps run one at a time,
-// on the thread of the windows. The tasks capture nothing and read this
-// first, so that all the calling thread wrote before it published the sweep
-// here is seen by them: only what is read after this load is ordered by it.
-struct Shared {
-    void (*work)(void *);
-    void *context;
-    std::mutex m;
-    std::condition_variable cv;
-    int left;
+// The share of a sweep that the pool's threads may join. Sweeps run one at a
+// time, on the thread of the windows, which opens the share, takes its own
+// part, closes it and waits only for the threads inside it. A thread that
+// wakes after the close finds it closed and returns without touching the
+// sweep, so the sweep never waits for a thread that came too late to help.
+struct Share {
+    // Both seq_cst, the one against the other: a thread counts itself in
+    // before it looks at `open`, and the closing thread waits for the count
+    // after it cleared `open`; one of the two sees the other.
+    std::atomic<bool> open{false};
+    std::atomic<int> inside{0};
+    // Threads still to be woken: each woken thread wakes up to two more
+    // before it joins, so that the calling thread wakes one or two only.
+    std::atomic<int> toWake{0};
+    // Written while closed and nobody is inside; read only inside.
+    void (*work)(void *) = nullptr;
+    void *context = nullptr;
 };
-std::atomic<Shared *> g_shared{nullptr};
+Share g_share;
 
-void shareOnPool()
+void wakeHelpers();
+
+// One task for every thread, never deleted: the pool neither allocates for a
+// sweep nor frees on its threads what this thread made.
+struct Helper : QRunnable {
+    Helper() { setAutoDelete(false); }
+    void run() override
+    {
+        wakeHelpers();
+        g_share.inside.fetch_add(1);
+        if (g_share.open.load())
+            g_share.work(g_share.context);
+        g_share.inside.fetch_sub(1, std::memory_order_release);
+    }
+};
+
+void wakeHelpers()
 {
-    Shared *sh = g_shared.load(std::memory_order_acquire);
-    sh->work(sh->context);
-    // Under the mutex, so that the calling thread sees all this thread drew.
-    const std::lock_guard<std::mutex> lock(sh->m);
-    if (--sh->left == 0)
-        sh->cv.notify_one();
+    static Helper helper;
+    for (int i = 0; i < 2 && g_share.toWake.fetch_sub(1, std::memory_order_relaxed) > 0; ++i)
+        sweepPool()->start(&helper);
 }
 
-// Runs work() on the calling thread and on shares - 1 threads of the pool
-// at once, and returns when every one has returned.
+// A wait for another core that is about to finish: a short spin, then the
+// processor given up to whatever else the machine runs.
+void pause(int &spins)
+{
+    if (++spins < 4096) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        __asm__ __volatile__("yield");
+#endif
+    } else {
+        QThread::yieldCurrentThread();
+    }
+}
+
+// Runs work(true) on the calling thread, and work(false) on up to shares - 1
+// threads of the pool as they wake, and returns once work(true) has
+// returned and no other thread is still inside work.
 template <class Work>
 void onCores(int shares, Work &work)
 {
     QThreadPool &pool = *sweepPool();
     if (pool.maxThreadCount() < shares - 1)
         pool.setMaxThreadCount(shares - 1);
-    Shared sh{[](void *w) { (*static_cast<Work *>(w))(); }, &work, {}, {}, shares - 1};
-    g_shared.store(&sh, std::memory_order_release);
-    // One task for every share, never deleted: the pool neither allocates
-    // for a sweep nor frees on its threads what this thread made.
-    struct Task : QRunnable {
-        Task() { setAutoDelete(false); }
-        void run() override { shareOnPool(); }
-    };
-    static Task task;
-    for (int t = 1; t < shares; ++t)
-        pool.start(&task);
-    work();
-    std::unique_lock<std::mutex> lock(sh.m);
-    sh.cv.wait(lock, [&] { return sh.left == 0; });
+    g_share.work = [](void *w) { (*static_cast<Work *>(w))(false); };
+    g_share.context = &work;
+    g_share.toWake.store(shares - 1, std::memory_order_relaxed);
+    g_share.open.store(true);
+    wakeHelpers();
+    work(true);
+    g_share.open.store(false);
+    g_share.toWake.store(0, std::memory_order_relaxed);
+    for (int spins = 0; g_share.inside.load(std::memory_order_acquire) != 0;)
+        pause(spins);
 }
 
 // freshColumns on `shares` threads: each takes the next run of blocks not
-// taken until none is left, and draws it through the columns made here, since
-// only the calling thread may ask the canvas for them. Each column's A is
-// the running sum one thread would make; the columns hand their rows to the
-// canvas in order when they are destroyed, after every thread is done.
+// taken until none is left, and draws it through columns it makes from the
+// calling thread's column maker. Runs shrink as the blocks run out, so that
+// the threads end close together. Each column's A is the running sum one
+// thread would make. The calling thread hands every block's rows to the
+// canvas, in order, as soon as the block and those before it are drawn, and
+// returns when the last one is handed over.
 void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, double startX, int everyProp, int kvo,
                   Color color, SweepState &s, int shares)
 {
@@ -180,37 +212,60 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
     // The last block's spare lanes get columns off the image, as on one
     // thread: their set() writes nothing.
     std::vector<Canvas::Column> columns(std::size_t(blocks) * B);
-    for (int col = 0; col < width; ++col)
-        columns[std::size_t(col)] = c.column(col, color);
+    std::vector<std::atomic<bool>> drawn(static_cast<std::size_t>(blocks));
+    const Canvas::Columns maker = c.columns(color);
     const int h = rows.height;
     const core::SweepRowsOf rowsOf{h, rows.maxY, rows.minY};
-    // Runs of blocks side by side go to one thread, so that two threads
-    // share a cache line of a row of the image only where their runs meet;
-    // four runs a thread leave enough to even out columns that cost more.
-    const int take = blocks / (4 * shares) > 1 ? blocks / (4 * shares) : 1;
     std::atomic<int> next{0};
+    int handed = 0; // blocks handed to the canvas: the calling thread's alone
+    const auto handOver = [&] {
+        for (; handed < blocks && drawn[std::size_t(handed)].load(std::memory_order_acquire); ++handed)
+            for (int l = 0; l < B; ++l)
+                columns[std::size_t(handed) * B + l] = Canvas::Column();
+        return handed == blocks;
+    };
     double lastX = s.x; // the last column's point, from the thread that draws it
-    auto work = [&] {
+    auto work = [&](bool caller) {
+        // Each thread's own registers, left dirty by whatever ran on it.
+        core::clearUpperHalves();
         const bool tall = h > kMarkRows;
         Marks marks(tall ? 0 : h);
-        for (int b0; (b0 = next.fetch_add(take, std::memory_order_relaxed)) < blocks;)
-            for (int b = b0; b < b0 + take && b < blocks; ++b) {
-                const int col0 = b * B, n = width - col0 < B ? width - col0 : B;
-                double ab = blockA[std::size_t(b)], x = startX;
+        for (;;) {
+            int b0 = next.load(std::memory_order_relaxed), n = 1;
+            while (b0 < blocks) {
+                n = (blocks - b0) / (2 * shares);
+                n = n > 1 ? n : 1;
+                if (next.compare_exchange_weak(b0, b0 + n, std::memory_order_relaxed))
+                    break;
+            }
+            if (b0 >= blocks)
+                break;
+            for (int b = b0; b < b0 + n; ++b) {
+                const int col0 = b * B, m = width - col0 < B ? width - col0 : B;
                 Canvas::Column *pixels = columns.data() + col0;
+                for (int l = 0; l < B; ++l)
+                    pixels[l] = maker.column(col0 + l);
+                double ab = blockA[std::size_t(b)], x = startX;
                 if (tall) {
-                    for (int l = 0; l < n; ++l) {
+                    for (int l = 0; l < m; ++l) {
                         x = run(ab, startX, everyProp);
                         x = plotPoints(pixels[l], rows, ab, x, kvo);
                         ab = ab + step;
                     }
                 } else {
-                    x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
+                    x = freshBlock(pixels, m, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
                                    [](int) {});
                 }
                 if (b == blocks - 1)
                     lastX = x;
+                drawn[std::size_t(b)].store(true, std::memory_order_release);
+                if (caller)
+                    handOver();
             }
+        }
+        if (caller)
+            for (int spins = 0; !handOver();)
+                pause(spins);
     };
     onCores(shares, work);
     s.par = a;
