@@ -4,9 +4,14 @@
 // arithmetic into a plain pixel buffer.
 #include <benchmark/benchmark.h>
 
+#include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "alloccount.h"
 #include "benchcommon.h"
@@ -209,6 +214,63 @@ BENCHMARK_CAPTURE(BM_SweepThreads, fresh_largest, 32767)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(3);
+
+// The floor of sharing anything among threads here: the time until n - 1
+// idle threads of a QThreadPool, each sent one task by the calling thread,
+// have all begun it, and (`wakes`) the sum of their waits. A thread that
+// begins w later than the calling thread does w less of the work, so a sweep
+// of one thread's time T on n threads takes at least (T + wakes) / n. The
+// threads sleep between the rounds, as they do between two sweeps.
+void BM_Floor_PoolWake(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int helpers = int(state.range(0)) - 1;
+    QThreadPool pool;
+    pool.setMaxThreadCount(helpers);
+    pool.setExpiryTimeout(-1);
+    struct Begin : QRunnable {
+        std::atomic<int> *begun = nullptr;
+        std::atomic<Clock::rep> *sum = nullptr;
+        Clock::time_point sent;
+        Begin() { setAutoDelete(false); }
+        void run() override
+        {
+            sum->fetch_add((Clock::now() - sent).count());
+            begun->fetch_add(1);
+        }
+    };
+    std::atomic<int> begun{0};
+    std::atomic<Clock::rep> sum{0};
+    Begin task;
+    task.begun = &begun;
+    task.sum = &sum;
+    double wakes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Not waitForDone(), which ends the pool's threads.
+        while (pool.activeThreadCount() != 0)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        begun = 0;
+        sum = 0;
+        state.ResumeTiming();
+        task.sent = Clock::now();
+        for (int t = 0; t < helpers; ++t)
+            pool.start(&task);
+        while (begun.load() < helpers)
+            ;
+        wakes += std::chrono::duration<double>(Clock::duration(sum.load())).count();
+    }
+    state.counters["wakes_us"] = benchmark::Counter(wakes * 1e6 / double(state.iterations()));
+}
+BENCHMARK(BM_Floor_PoolWake)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 } // namespace
 

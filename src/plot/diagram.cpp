@@ -191,12 +191,14 @@ void onCores(int shares, Work &work)
         pause(spins);
 }
 
-// freshColumns on `shares` threads: each takes the next run of blocks not
-// taken until none is left, and draws it through columns it makes from the
-// calling thread's column maker. Runs shrink as the blocks run out, so that
-// the threads end close together. Each column's A is the running sum one
-// thread would make. The calling thread hands every block's rows to the
-// canvas, in order, as soon as the block and those before it are drawn, and
+// freshColumns on `shares` threads: each takes the next block not taken
+// until none is left, and draws it through columns it makes from the calling
+// thread's column maker. Each column's A is the running sum one thread would
+// make. The blocks go out from the largest A down: the orbits there are the
+// likeliest to be chaotic and plot all their points, while a block of cycles
+// stops early, so the costly blocks are shared out first and the threads end
+// close together. The calling thread hands every block's rows to the canvas,
+// in that order, as soon as the block and those before it are drawn, and
 // returns when the last one is handed over.
 void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, double startX, int everyProp, int kvo,
                   Color color, SweepState &s, int shares)
@@ -209,6 +211,8 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
             blockA[std::size_t(col / B)] = a;
         a = a + step;
     }
+    const bool fromRight = !(step < 0);
+    const auto blockAt = [&](int i) { return fromRight ? blocks - 1 - i : i; };
     // The last block's spare lanes get columns off the image, as on one
     // thread: their set() writes nothing.
     std::vector<Canvas::Column> columns(std::size_t(blocks) * B);
@@ -219,9 +223,10 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
     std::atomic<int> next{0};
     int handed = 0; // blocks handed to the canvas: the calling thread's alone
     const auto handOver = [&] {
-        for (; handed < blocks && drawn[std::size_t(handed)].load(std::memory_order_acquire); ++handed)
+        for (int b; handed < blocks && drawn[std::size_t(b = blockAt(handed))].load(std::memory_order_acquire);
+             ++handed)
             for (int l = 0; l < B; ++l)
-                columns[std::size_t(handed) * B + l] = Canvas::Column();
+                columns[std::size_t(b) * B + l] = Canvas::Column();
         return handed == blocks;
     };
     double lastX = s.x; // the last column's point, from the thread that draws it
@@ -230,38 +235,27 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
         core::clearUpperHalves();
         const bool tall = h > kMarkRows;
         Marks marks(tall ? 0 : h);
-        for (;;) {
-            int b0 = next.load(std::memory_order_relaxed), n = 1;
-            while (b0 < blocks) {
-                n = (blocks - b0) / (2 * shares);
-                n = n > 1 ? n : 1;
-                if (next.compare_exchange_weak(b0, b0 + n, std::memory_order_relaxed))
-                    break;
-            }
-            if (b0 >= blocks)
-                break;
-            for (int b = b0; b < b0 + n; ++b) {
-                const int col0 = b * B, m = width - col0 < B ? width - col0 : B;
-                Canvas::Column *pixels = columns.data() + col0;
-                for (int l = 0; l < B; ++l)
-                    pixels[l] = maker.column(col0 + l);
-                double ab = blockA[std::size_t(b)], x = startX;
-                if (tall) {
-                    for (int l = 0; l < m; ++l) {
-                        x = run(ab, startX, everyProp);
-                        x = plotPoints(pixels[l], rows, ab, x, kvo);
-                        ab = ab + step;
-                    }
-                } else {
-                    x = freshBlock(pixels, m, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
-                                   [](int) {});
+        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const int b = blockAt(i), col0 = b * B, n = width - col0 < B ? width - col0 : B;
+            Canvas::Column *pixels = columns.data() + col0;
+            for (int l = 0; l < B; ++l)
+                pixels[l] = maker.column(col0 + l);
+            double ab = blockA[std::size_t(b)], x = startX;
+            if (tall) {
+                for (int l = 0; l < n; ++l) {
+                    x = run(ab, startX, everyProp);
+                    x = plotPoints(pixels[l], rows, ab, x, kvo);
+                    ab = ab + step;
                 }
-                if (b == blocks - 1)
-                    lastX = x;
-                drawn[std::size_t(b)].store(true, std::memory_order_release);
-                if (caller)
-                    handOver();
+            } else {
+                x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
+                               [](int) {});
             }
+            if (b == blocks - 1)
+                lastX = x;
+            drawn[std::size_t(b)].store(true, std::memory_order_release);
+            if (caller)
+                handOver();
         }
         if (caller)
             for (int spins = 0; !handOver();)
