@@ -44,6 +44,11 @@ inline double run(double a, double x, int n)
 constexpr int B = core::kSweepBlock;
 constexpr int kMarkRows = 4096;
 constexpr int kChunk = 16; // points between two looks at the cycle test
+// Blocks side by side that one thread takes at a time. Two blocks share a
+// cache line in most rows of the image; taken apart, two threads would write
+// it at once at every block's edge, taken in pairs at every other one. More
+// would leave the costly blocks to fewer threads.
+constexpr int kTake = 2;
 // Below this many steps of the map (about a tenth of a millisecond in the
 // lanes of one core) a sweep stays on the calling thread: waking the other
 // cores would cost as much as they save.
@@ -191,9 +196,9 @@ void onCores(int shares, Work &work)
         pause(spins);
 }
 
-// freshColumns on `shares` threads: each takes the next block not taken
-// until none is left, and draws it through columns it makes from the calling
-// thread's column maker. Each column's A is the running sum one thread would
+// freshColumns on `shares` threads: each takes the next kTake blocks not
+// taken until none is left, and draws them through columns it makes from the
+// calling thread's column maker. Each column's A is the running sum one thread would
 // make. The blocks go out from the largest A down: the orbits there are the
 // likeliest to be chaotic and plot all their points, while a block of cycles
 // stops early, so the costly blocks are shared out first and the threads end
@@ -235,28 +240,29 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
         core::clearUpperHalves();
         const bool tall = h > kMarkRows;
         Marks marks(tall ? 0 : h);
-        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
-            const int b = blockAt(i), col0 = b * B, n = width - col0 < B ? width - col0 : B;
-            Canvas::Column *pixels = columns.data() + col0;
-            for (int l = 0; l < B; ++l)
-                pixels[l] = maker.column(col0 + l);
-            double ab = blockA[std::size_t(b)], x = startX;
-            if (tall) {
-                for (int l = 0; l < n; ++l) {
-                    x = run(ab, startX, everyProp);
-                    x = plotPoints(pixels[l], rows, ab, x, kvo);
-                    ab = ab + step;
+        for (int i; (i = next.fetch_add(kTake, std::memory_order_relaxed)) < blocks;)
+            for (int j = i; j < i + kTake && j < blocks; ++j) {
+                const int b = blockAt(j), col0 = b * B, n = width - col0 < B ? width - col0 : B;
+                Canvas::Column *pixels = columns.data() + col0;
+                for (int l = 0; l < B; ++l)
+                    pixels[l] = maker.column(col0 + l);
+                double ab = blockA[std::size_t(b)], x = startX;
+                if (tall) {
+                    for (int l = 0; l < n; ++l) {
+                        x = run(ab, startX, everyProp);
+                        x = plotPoints(pixels[l], rows, ab, x, kvo);
+                        ab = ab + step;
+                    }
+                } else {
+                    x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
+                                   [](int) {});
                 }
-            } else {
-                x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
-                               [](int) {});
+                if (b == blocks - 1)
+                    lastX = x;
+                drawn[std::size_t(b)].store(true, std::memory_order_release);
+                if (caller)
+                    handOver();
             }
-            if (b == blocks - 1)
-                lastX = x;
-            drawn[std::size_t(b)].store(true, std::memory_order_release);
-            if (caller)
-                handOver();
-        }
         if (caller)
             for (int spins = 0; !handOver();)
                 pause(spins);
