@@ -257,8 +257,9 @@ void BM_Floor_PoolWake(benchmark::State &state)
         task.sent = Clock::now();
         for (int t = 0; t < helpers; ++t)
             pool.start(&task);
+        // Yielding, so that on fewer cores than threads they still run.
         while (begun.load() < helpers)
-            ;
+            std::this_thread::yield();
         wakes += std::chrono::duration<double>(Clock::duration(sum.load())).count();
     }
     state.counters["wakes_us"] = benchmark::Counter(wakes * 1e6 / double(state.iterations()));
