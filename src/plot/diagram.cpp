@@ -162,7 +162,7 @@ void wakeHelpers()
 
 // A wait for another core that is about to finish: a short spin, then the
 // processor given up to whatever else the machine runs.
-void pause(int &spins)
+void backOff(int &spins)
 {
     if (++spins < 4096) {
 #if defined(__x86_64__) || defined(__i386__)
@@ -193,7 +193,7 @@ void onCores(int shares, Work &work)
     g_share.open.store(false);
     g_share.toWake.store(0, std::memory_order_relaxed);
     for (int spins = 0; g_share.inside.load(std::memory_order_acquire) != 0;)
-        pause(spins);
+        backOff(spins);
 }
 
 // freshColumns on `shares` threads: each takes the next kTake blocks not
@@ -265,7 +265,7 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
             }
         if (caller)
             for (int spins = 0; !handOver();)
-                pause(spins);
+                backOff(spins);
     };
     onCores(shares, work);
     s.par = a;
