@@ -128,16 +128,11 @@ struct Share {
     // after it cleared `open`; one of the two sees the other.
     std::atomic<bool> open{false};
     std::atomic<int> inside{0};
-    // Threads still to be woken: each woken thread wakes up to two more
-    // before it joins, so that the calling thread wakes one or two only.
-    std::atomic<int> toWake{0};
     // Written while closed and nobody is inside; read only inside.
     void (*work)(void *) = nullptr;
     void *context = nullptr;
 };
 Share g_share;
-
-void wakeHelpers();
 
 // One task for every thread, never deleted: the pool neither allocates for a
 // sweep nor frees on its threads what this thread made.
@@ -145,20 +140,12 @@ struct Helper : QRunnable {
     Helper() { setAutoDelete(false); }
     void run() override
     {
-        wakeHelpers();
         g_share.inside.fetch_add(1);
         if (g_share.open.load())
             g_share.work(g_share.context);
         g_share.inside.fetch_sub(1, std::memory_order_release);
     }
 };
-
-void wakeHelpers()
-{
-    static Helper helper;
-    for (int i = 0; i < 2 && g_share.toWake.fetch_sub(1, std::memory_order_relaxed) > 0; ++i)
-        sweepPool()->start(&helper);
-}
 
 // A wait for another core that is about to finish: a short spin, then the
 // processor given up to whatever else the machine runs.
@@ -181,17 +168,17 @@ void backOff(int &spins)
 template <class Work>
 void onCores(int shares, Work &work)
 {
+    static Helper helper; // made before the pool, so ended after it
     QThreadPool &pool = *sweepPool();
     if (pool.maxThreadCount() < shares - 1)
         pool.setMaxThreadCount(shares - 1);
     g_share.work = [](void *w) { (*static_cast<Work *>(w))(false); };
     g_share.context = &work;
-    g_share.toWake.store(shares - 1, std::memory_order_relaxed);
     g_share.open.store(true);
-    wakeHelpers();
+    for (int t = 1; t < shares; ++t)
+        pool.start(&helper);
     work(true);
     g_share.open.store(false);
-    g_share.toWake.store(0, std::memory_order_relaxed);
     for (int spins = 0; g_share.inside.load(std::memory_order_acquire) != 0;)
         backOff(spins);
 }
