@@ -74,14 +74,28 @@ struct Marks {
     alignas(64) std::uint8_t m[(kMarkRows + 1) * B];
 };
 
-// The n <= B columns of one block, the first at A = a; a is left at the A of
-// the last (the running sum goes on with the next block). column(l) makes
-// pixels[l] ready before a pixel of column l is set. Returns the point the
-// last column's orbit leaves; the marks are clean again after.
-template <class MakeColumn>
-double freshBlock(Canvas::Column *pixels, int n, double &a, double step, double startX, int everyProp, int kvo,
-                  const core::SweepRowsOf &rowsOf, bool lastBlock, std::uint8_t *marks, MakeColumn &&column)
+// The n <= B columns of one block, from column col0 on, the first at A = a;
+// a is left at the A of the last (the running sum goes on with the next
+// block). Their pixels are made from `maker` into pixels[0 .. n - 1], whose
+// rows go to the canvas when they are destroyed. With marks, the block's
+// orbits run side by side and its marked rows are drawn after, leaving the
+// marks clean again; without (a box too tall for them), one column at a time.
+// Returns the point the last column's orbit leaves.
+double drawBlock(Canvas::Column *pixels, const Canvas::Columns &maker, int col0, int n, double &a, double step,
+                 double startX, int everyProp, int kvo, const DiagramRows &rows, bool lastBlock, std::uint8_t *marks)
 {
+    for (int l = 0; l < n; ++l)
+        pixels[l] = maker.column(col0 + l);
+    if (marks == nullptr) {
+        double x = startX;
+        for (int l = 0; l < n; ++l) {
+            if (l > 0)
+                a = a + step;
+            x = run(a, startX, everyProp);
+            x = plotPoints(pixels[l], rows, a, x, kvo);
+        }
+        return x;
+    }
     core::SweepLanes lanes;
     for (int l = 0; l < B; ++l) {
         lanes.a[l] = a;
@@ -90,6 +104,7 @@ double freshBlock(Canvas::Column *pixels, int n, double &a, double step, double 
             a = a + step;
     }
     core::sweepLanesSkip(lanes, everyProp);
+    const core::SweepRowsOf rowsOf{rows.height, rows.maxY, rows.minY};
     const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
     for (int k = 0; k < kvo; k += kChunk) {
         core::sweepLanesPlot(lanes, kvo - k < kChunk ? kvo - k : kChunk, rowsOf, marks);
@@ -97,8 +112,6 @@ double freshBlock(Canvas::Column *pixels, int n, double &a, double step, double 
             break;
     }
     // Columns past n (spare lanes) have no pixels: set() writes nothing.
-    for (int l = 0; l < n; ++l)
-        column(l);
     for (int r = lanes.rowLo; r <= lanes.rowHi; ++r) {
         std::uint8_t *m = marks + r * B;
         std::uint64_t w[B / 8];
@@ -205,13 +218,12 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
     }
     const bool fromRight = !(step < 0);
     const auto blockAt = [&](int i) { return fromRight ? blocks - 1 - i : i; };
-    // The last block's spare lanes get columns off the image, as on one
+    // The last block's spare lanes keep columns with no pixels, as on one
     // thread: their set() writes nothing.
     std::vector<Canvas::Column> columns(std::size_t(blocks) * B);
     std::vector<std::atomic<bool>> drawn(static_cast<std::size_t>(blocks));
     const Canvas::Columns maker = c.columns(color);
-    const int h = rows.height;
-    const core::SweepRowsOf rowsOf{h, rows.maxY, rows.minY};
+    const bool tall = rows.height > kMarkRows;
     std::atomic<int> next{0};
     int handed = 0; // blocks handed to the canvas: the calling thread's alone
     const auto handOver = [&] {
@@ -225,25 +237,13 @@ void freshOnCores(Canvas &c, int width, const DiagramRows &rows, double step, do
     auto work = [&](bool caller) {
         // Each thread's own registers, left dirty by whatever ran on it.
         core::clearUpperHalves();
-        const bool tall = h > kMarkRows;
-        Marks marks(tall ? 0 : h);
+        Marks marks(tall ? 0 : rows.height);
         for (int i; (i = next.fetch_add(kTake, std::memory_order_relaxed)) < blocks;)
             for (int j = i; j < i + kTake && j < blocks; ++j) {
                 const int b = blockAt(j), col0 = b * B, n = width - col0 < B ? width - col0 : B;
-                Canvas::Column *pixels = columns.data() + col0;
-                for (int l = 0; l < B; ++l)
-                    pixels[l] = maker.column(col0 + l);
-                double ab = blockA[std::size_t(b)], x = startX;
-                if (tall) {
-                    for (int l = 0; l < n; ++l) {
-                        x = run(ab, startX, everyProp);
-                        x = plotPoints(pixels[l], rows, ab, x, kvo);
-                        ab = ab + step;
-                    }
-                } else {
-                    x = freshBlock(pixels, n, ab, step, startX, everyProp, kvo, rowsOf, b == blocks - 1, marks.m,
-                                   [](int) {});
-                }
+                double ab = blockA[std::size_t(b)];
+                const double x = drawBlock(columns.data() + col0, maker, col0, n, ab, step, startX, everyProp, kvo,
+                                           rows, b == blocks - 1, tall ? nullptr : marks.m);
                 if (b == blocks - 1)
                     lastX = x;
                 drawn[std::size_t(b)].store(true, std::memory_order_release);
@@ -310,28 +310,16 @@ void freshColumns(Canvas &c, int width, const DiagramRows &rows, double step, do
         freshOnCores(c, width, rows, step, startX, everyProp, kvo, color, s, shares);
         return;
     }
-    if (h > kMarkRows) {
-        // Too tall for the marks: one column at a time.
-        double a = s.par, x = s.x;
-        for (int col = 0; col < width; ++col) {
-            x = run(a, startX, everyProp);
-            x = plotColumn(c, col, rows, a, x, kvo, color);
-            a = a + step;
-        }
-        s.par = a;
-        s.x = x;
-        return;
-    }
-    const core::SweepRowsOf rowsOf{h, rows.maxY, rows.minY};
-    Marks marks(h);
+    const bool tall = h > kMarkRows;
+    Marks marks(tall ? 0 : h);
+    const Canvas::Columns maker = c.columns(color);
     double a = s.par, x = s.x;
     for (int col0 = 0; col0 < width; col0 += B) {
         const int n = width - col0 < B ? width - col0 : B;
+        // The block's columns hand their rows to the canvas as it ends.
         Canvas::Column pixels[B];
-        // The block's own columns, made as its points are drawn: their rows
-        // go to the canvas as each block ends.
-        x = freshBlock(pixels, n, a, step, startX, everyProp, kvo, rowsOf, col0 + n >= width, marks.m,
-                       [&](int l) { pixels[l] = c.column(col0 + l, color); });
+        x = drawBlock(pixels, maker, col0, n, a, step, startX, everyProp, kvo, rows, col0 + n >= width,
+                      tall ? nullptr : marks.m);
         a = a + step;
     }
     s.par = a;
