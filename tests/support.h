@@ -43,8 +43,7 @@ struct Windows {
         MainForm = main;
         bifurc = new TBifurcForm;
         BifurcForm = bifurc;
-        QObject::connect(bifurc, &TBifurcForm::aPicked, main, &TMainForm::DiagramAPicked);
-        QObject::connect(bifurc, &TBifurcForm::closed, main, &TMainForm::DiagramClosed);
+        main->followDiagram(bifurc);
     }
     void destroy()
     {

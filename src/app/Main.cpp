@@ -584,6 +584,12 @@ void TMainForm::DiagramAPicked(double a, double x0)
     AutoLamerey = true;
 }
 
+void TMainForm::followDiagram(TBifurcForm *diagram)
+{
+    connect(diagram, &TBifurcForm::aPicked, this, &TMainForm::DiagramAPicked);
+    connect(diagram, &TBifurcForm::closed, this, &TMainForm::DiagramClosed);
+}
+
 void TMainForm::DiagramClosed()
 {
     AutoLamerey = true;

@@ -15,6 +15,7 @@
 #include "ui_Main.h"
 
 class EditBox;
+class TBifurcForm;
 
 // The colour of every period, 0 for chaos; 71 entries for the program's run.
 extern Color PeriodColors[core::kMaxPeriod + 1];
@@ -111,6 +112,8 @@ public:
     void SetParamTexts();
     void DiagramAPicked(double a, double x0);
     void DiagramClosed();
+    // Takes what the diagram window hands back: its signals to the two above.
+    void followDiagram(TBifurcForm *diagram);
 
     PopupMenu *PopupMenu1 = nullptr;
     QAction *N1 = nullptr;

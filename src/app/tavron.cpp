@@ -59,9 +59,7 @@ int main(int argc, char *argv[])
     MainForm = &mainForm;
     TBifurcForm bifurcForm;
     BifurcForm = &bifurcForm;
-    // What the diagram window hands back.
-    QObject::connect(&bifurcForm, &TBifurcForm::aPicked, &mainForm, &TMainForm::DiagramAPicked);
-    QObject::connect(&bifurcForm, &TBifurcForm::closed, &mainForm, &TMainForm::DiagramClosed);
+    mainForm.followDiagram(&bifurcForm);
 
     // Closing the main window ends the program, also while the other is open.
     QuitOnClose quitter;
