@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "bits.h"
 #include "core/classify.h"
 #include "core/extended.h"
 #include "core/mapmodel.h"
@@ -14,12 +15,7 @@
 namespace {
 
 // Doubles compared bit for bit; a failure shows both as hexadecimal floats.
-QByteArray hex(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
-}
+using support::hex;
 
 // The default window on the design-size plot.
 core::Viewport designView() { return core::Viewport{-1, 3, -1, 2, 440, 333}; }

@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "canvas/canvas.h"
 #include "core/classify.h"
 #include "core/extended.h"
 #include "core/lanes.h"
 #include "core/mapmodel.h"
 #include "core/sweep.h"
+#include "kernels.h"
 #include "plot/diagram.h"
 #include "plot/plots.h"
 #include "textbuffers.h"
@@ -207,13 +209,6 @@ struct Palette {
     }
 };
 
-QByteArray hex(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
-}
-
 // Empty when the two canvases are equal, else where they first differ.
 QByteArray firstDifference(const Canvas &want, const Canvas &got)
 {
@@ -228,33 +223,11 @@ QByteArray firstDifference(const Canvas &want, const Canvas &got)
     return {};
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The kernel variants this machine can run, each named for the row names.
-struct Kernel {
-    core::LaneKernel k;
-    const char *name;
-};
-std::vector<Kernel> kernels()
-{
-    std::vector<Kernel> ks;
-    for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"},
-                            Kernel{core::LaneKernel::Scalar, "scalar"}})
-        if (core::laneKernelSupported(k.k))
-            ks.push_back(k);
-    return ks;
-}
-
-// Runs a test with the kernel of its row, and gives back the one chosen at start.
-class UseKernel {
-public:
-    explicit UseKernel(int k) : was_(core::laneKernel()) { ok = core::setLaneKernel(static_cast<core::LaneKernel>(k)); }
-    ~UseKernel() { core::setLaneKernel(was_); }
-    bool ok;
-
-private:
-    core::LaneKernel was_;
-};
+using support::hex;
+using support::Kernel;
+using support::kernels;
+using support::sameBits;
+using support::UseKernel;
 
 // classifyOrbits' verdicts for the start points, against refClassify's; empty
 // when they all agree.

@@ -1,5 +1,7 @@
 #include "core/numtext.h"
 
+#include "bits.h"
+
 #include <QtTest/QtTest>
 
 #include <cfloat>
@@ -17,7 +19,7 @@ std::string_view view(const QByteArray &b) { return {b.constData(), static_cast<
 QByteArray bytes(const std::string &s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Doubles must match bit for bit: QCOMPARE is fuzzy and treats -0 as 0.
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using support::sameBits;
 
 #define COMPARE_BITS(actual, expected)                                                         \
     do {                                                                                       \

@@ -13,9 +13,11 @@
 #include <limits>
 #include <vector>
 
+#include "bits.h"
 #include "canvas/canvas.h"
 #include "core/lanes.h"
 #include "core/sweep.h"
+#include "kernels.h"
 #include "plot/diagram.h"
 
 namespace {
@@ -65,14 +67,8 @@ Result sweep(const Fresh &k, int threads)
     return r;
 }
 
-QByteArray hex(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
-}
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using support::hex;
+using support::sameBits;
 
 // Empty when the two agree, else the first difference.
 QByteArray difference(const Result &want, const Result &got)
@@ -127,34 +123,25 @@ void TstSweep::sharedAmongThreads_data()
         {"height 0", {2, 4.2, -1, 2.0273, 100, 0, 70, 50}},
         {"Kvo 0", {2, 4.2, -1, 2.0273, 100, 50, 70, 0}},
     };
-    struct Kernel {
-        core::LaneKernel k;
-        const char *name;
-    };
     for (const auto &r : rows)
-        for (const Kernel &k : {Kernel{core::LaneKernel::Base, "base"}, Kernel{core::LaneKernel::Avx2, "avx2"},
-                                Kernel{core::LaneKernel::Scalar, "scalar"}})
-            if (core::laneKernelSupported(k.k))
-                QTest::addRow("%s, %s", r.name, k.name) << r.k << int(k.k);
+        for (const support::Kernel &k : support::kernels())
+            QTest::addRow("%s, %s", r.name, k.name) << r.k << int(k.k);
 }
 
 void TstSweep::sharedAmongThreads()
 {
     QFETCH(Fresh, k);
     QFETCH(int, kernel);
-    const core::LaneKernel was = core::laneKernel();
-    QVERIFY(core::setLaneKernel(static_cast<core::LaneKernel>(kernel)));
+    const support::UseKernel use(kernel);
+    QVERIFY(use.ok);
     const Result one = sweep(k, 1);
     // 2, an odd count that leaves some threads a block fewer, all the
     // cores, and more threads than most rows have blocks.
     for (int threads : {2, 3, QThread::idealThreadCount(), 64}) {
         const QByteArray diff = difference(one, sweep(k, threads));
-        if (!diff.isEmpty()) {
-            core::setLaneKernel(was);
+        if (!diff.isEmpty())
             QFAIL(QByteArray::number(threads) + " threads: " + diff);
-        }
     }
-    core::setLaneKernel(was);
 }
 
 namespace {

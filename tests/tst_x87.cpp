@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 
+#include "bits.h"
 #include "core/classify.h"
 #include "core/extended.h"
 #include "core/sweep.h"
@@ -122,12 +123,7 @@ bool sameDouble(double a, double b)
         return std::isnan(a) && std::isnan(b);
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-QByteArray hex(double v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", v);
-    return text;
-}
+using support::hex;
 
 // A digest of a stream of answers (FNV-1a, 64 bits).
 class Digest {
